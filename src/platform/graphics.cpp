@@ -1,0 +1,90 @@
+#include "platform/graphics.h"
+
+#include "platform/errors.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+namespace platform {
+
+TBitmap::TBitmap(int width, int height) : image_(width, height, QImage::Format_RGB888) {
+    image_.fill(Qt::white);
+}
+
+QString ResolveFileName(const QString &fileName) {
+    const QFileInfo info(fileName);
+    if (info.exists() || fileName.isEmpty())
+        return fileName;
+    const QDir dir = info.dir();
+    const QString wanted = info.fileName();
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &entry : entries) {
+        if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    }
+    return fileName;
+}
+
+TBitmap TBitmap::LoadFromFile(const QString &fileName) {
+    const QString path = ResolveFileName(fileName);
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        throw PictureError(QStringLiteral("Obrázok \"%1\" sa nepodarilo načítať: súbor neexistuje.")
+                               .arg(fileName));
+    QImageReader reader(path);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        const QString why = reader.error() == QImageReader::FileNotFoundError
+                                ? QStringLiteral("súbor sa nedá otvoriť")
+                                : QStringLiteral("súbor nie je obrázok alebo je poškodený");
+        throw PictureError(
+            QStringLiteral("Obrázok \"%1\" sa nepodarilo načítať: %2.").arg(fileName, why));
+    }
+    return TBitmap(std::move(image));
+}
+
+bool TBitmap::SharesPixelsWith(const TBitmap &other) const {
+    return !Empty() && image_.constBits() == other.image_.constBits();
+}
+
+void TCanvas::changed(const QRect &rect) {
+    const QRect visible = rect.intersected(target_->rect());
+    if (OnChange && !visible.isEmpty())
+        OnChange(visible);
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap &bitmap) {
+    if (bitmap.Empty())
+        return;
+    {
+        QPainter painter(target_);
+        painter.drawImage(x, y, bitmap.Image());
+    }
+    changed(QRect(x, y, bitmap.Width(), bitmap.Height()));
+}
+
+void TCanvas::FillRect(const QRect &rect) {
+    {
+        QPainter painter(target_);
+        painter.fillRect(rect, brush_);
+    }
+    changed(rect);
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    const QRect rect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1));
+    if (rect.isEmpty())
+        return;
+    {
+        QPainter painter(target_);
+        painter.fillRect(rect, brush_);
+        painter.setPen(QPen(pen_, 0));
+        // A cosmetic pen covers the outer pixels of the rectangle.
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    }
+    changed(rect);
+}
+
+} // namespace platform

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <functional>
+
+namespace platform {
+
+// A raster picture. Copies share their pixels until one of them is changed,
+// so two cards may hold one face without anyone releasing it twice.
+class TBitmap {
+public:
+    TBitmap() = default;
+    // A new picture of 24 bits per pixel, filled white.
+    TBitmap(int width, int height);
+
+    // Loads a picture file (BMP or any format Qt reads). Throws PictureError
+    // naming the file when it is missing or cannot be decoded.
+    static TBitmap LoadFromFile(const QString &fileName);
+
+    bool Empty() const { return image_.isNull(); }
+    int Width() const { return image_.width(); }
+    int Height() const { return image_.height(); }
+    const QImage &Image() const { return image_; }
+    QImage &Image() { return image_; }
+
+    // True when both hold the very same pixel buffer.
+    bool SharesPixelsWith(const TBitmap &other) const;
+
+private:
+    explicit TBitmap(QImage image) : image_(std::move(image)) {}
+    QImage image_;
+};
+
+// Finds a file by name; when no file of the exact name exists, looks in the
+// same folder for one whose name differs only in letter case. Returns the name
+// unchanged when nothing matches.
+QString ResolveFileName(const QString &fileName);
+
+// A drawing surface over a picture that someone else owns.
+class TCanvas {
+public:
+    explicit TCanvas(QImage *target) : target_(target) {}
+
+    void SetBrushColor(QColor color) { brush_ = color; }
+    void SetPenColor(QColor color) { pen_ = color; }
+    QColor BrushColor() const { return brush_; }
+    QColor PenColor() const { return pen_; }
+
+    // Draws the picture with its top-left corner at (x, y), at natural size,
+    // clipped to the surface.
+    void Draw(int x, int y, const TBitmap &bitmap);
+    // Fills [left, right) x [top, bottom) with the brush colour.
+    void FillRect(const QRect &rect);
+    // Outlines [x1, x2) x [y1, y2) with the pen and fills its inside with the brush.
+    void Rectangle(int x1, int y1, int x2, int y2);
+
+    QImage *Target() const { return target_; }
+
+    // Called with the rectangle that changed after every drawing operation.
+    std::function<void(const QRect &)> OnChange;
+
+private:
+    void changed(const QRect &rect);
+
+    QImage *target_;
+    QColor brush_ = Qt::white;
+    QColor pen_ = Qt::black;
+};
+
+} // namespace platform

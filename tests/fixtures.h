@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+
+// A scratch folder that is the working directory while the fixture lives,
+// with colour-coded pictures: tile k of a card sheet is a solid TileColor(k),
+// the back is BackColor, so a single pixel tells what a cell shows.
+class PictureFixture {
+public:
+    PictureFixture();
+    ~PictureFixture();
+
+    static QColor TileColor(int k);
+    static QColor BackColor() { return QColor(10, 20, 200); }
+
+    // Writes a sheet of `tiles` tiles of tileW x tileH into `name`.
+    void WriteSheet(const QString &name, int tiles = 18, int tileW = 100, int tileH = 100);
+    // Writes a solid back of the given size and colour as pozadie.bmp.
+    void WriteBack(int w = 100, int h = 100, QColor color = BackColor());
+    void Remove(const QString &name);
+    QString Path(const QString &name) const { return dir_.filePath(name); }
+
+    // Which tile colour the pixel shows: its id, -1 for the back, -2 for white,
+    // -3 for anything else.
+    static int Classify(QRgb pixel);
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
