@@ -104,6 +104,12 @@ QFont exactFont(const QString &family, int pixelSize) {
     return font;
 }
 
+QFont boldFont(const QString &family, int pixelSize) {
+    QFont font = exactFont(family, pixelSize);
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
 // Smallest rectangle holding every pixel with noticeable alpha.
 QRect opaqueBounds(const QImage &image) {
     int left = image.width(), top = image.height(), right = -1, bottom = -1;
@@ -208,7 +214,7 @@ QImage colourTile(const QImage &emoji, QRgb pastel) {
 // Largest pixel size at which every name fits the width.
 int namePixelSize(const QString &family, const Subject (&subjects)[TilesPerSheet], int width) {
     for (int size = 17; size >= 8; --size) {
-        const QFontMetrics metrics(exactFont(family, size));
+        const QFontMetrics metrics(boldFont(family, size));
         bool fits = true;
         for (const Subject &s : subjects)
             fits = fits && metrics.horizontalAdvance(QString::fromUtf8(s.name)) <= width;
@@ -443,7 +449,7 @@ int main(int argc, char **argv) {
         sets[0].push_back(silhouetteTile(renderEmoji(emojiFamily, s.emoji)));
     for (int k = 0; k < TilesPerSheet; ++k)
         sets[1].push_back(colourTile(renderEmoji(emojiFamily, Heads[k].emoji), Pastels[k]));
-    const QFont nameFont = exactFont(nameFamily, namePixelSize(nameFamily, Named, 92));
+    const QFont nameFont = boldFont(nameFamily, namePixelSize(nameFamily, Named, 92));
     for (const Subject &s : Named)
         sets[2].push_back(
             namedTile(renderEmoji(emojiFamily, s.emoji), QString::fromUtf8(s.name), nameFont));

@@ -1,0 +1,162 @@
+// Checks the committed card pictures in data/: sizes and 24-bit BMP headers the game's
+// loader relies on, and that every face can be told apart from every other face of its
+// set and from the card back.
+
+#include <QFile>
+#include <QImage>
+#include <QtTest>
+
+namespace {
+
+constexpr int Tile = 100;
+constexpr int TilesPerSheet = 18;
+
+QString dataPath(const QString &name) {
+    return QStringLiteral(DATA_DIR "/") + name;
+}
+
+// Bits per pixel from a BMP header, or -1 when the file is not an uncompressed BMP.
+int bmpBitsPerPixel(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray head = file.read(54);
+    if (head.size() < 54 || !head.startsWith("BM"))
+        return -1;
+    const auto byte = [&](int i) { return quint32(quint8(head[i])); };
+    const quint32 bits = byte(28) | byte(29) << 8;
+    const quint32 compression = byte(30) | byte(31) << 8 | byte(32) << 16 | byte(33) << 24;
+    return compression == 0 ? int(bits) : -1;
+}
+
+// Share of pixels whose colour differs clearly (some channel by more than 40 of 255).
+double differingShare(const QImage &a, const QImage &b) {
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(q)) > 40 || qAbs(qGreen(p) - qGreen(q)) > 40 ||
+                qAbs(qBlue(p) - qBlue(q)) > 40)
+                ++differing;
+        }
+    }
+    return double(differing) / (a.width() * a.height());
+}
+
+// Two pictures count as different when over 2% of their pixels differ clearly.
+bool clearlyDifferent(const QImage &a, const QImage &b) {
+    return differingShare(a, b) > 0.02;
+}
+
+// Share of pixels that differ clearly from the top-left one; a blank tile has 0.
+double detailShare(const QImage &tile) {
+    QImage flat(tile.size(), tile.format());
+    flat.fill(tile.pixel(0, 0));
+    return differingShare(tile, flat);
+}
+
+QImage loadRgb(const QString &path) {
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class TestCardArt : public QObject {
+    Q_OBJECT
+
+private slots:
+    void back() {
+        const QString path = dataPath(QStringLiteral("pozadie.bmp"));
+        QCOMPARE(bmpBitsPerPixel(path), 24);
+        const QImage back = loadRgb(path);
+        QCOMPARE(back.size(), QSize(Tile, Tile));
+        QVERIFY2(detailShare(back) > 0.05, "the back has no pattern");
+    }
+
+    void sheet_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("silhouettes") << QStringLiteral("kartix1.bmp");
+        QTest::newRow("colour") << QStringLiteral("kartix2.bmp");
+        QTest::newRow("named") << QStringLiteral("kartix3.bmp");
+    }
+
+    void sheet() {
+        QFETCH(QString, file);
+        const QString path = dataPath(file);
+        QCOMPARE(bmpBitsPerPixel(path), 24);
+        const QImage sheet = loadRgb(path);
+        QCOMPARE(sheet.size(), QSize(Tile * TilesPerSheet, Tile));
+
+        const QImage back = loadRgb(dataPath(QStringLiteral("pozadie.bmp")));
+        QCOMPARE(back.size(), QSize(Tile, Tile));
+
+        QList<QImage> tiles;
+        for (int k = 0; k < TilesPerSheet; ++k)
+            tiles << sheet.copy(Tile * k, 0, Tile, Tile);
+
+        for (int i = 0; i < TilesPerSheet; ++i) {
+            const QByteArray tile = QByteArray::number(i);
+            QVERIFY2(detailShare(tiles[i]) > 0.05, "blank tile " + tile);
+            QVERIFY2(clearlyDifferent(tiles[i], back), "tile " + tile + " looks like the back");
+            for (int j = i + 1; j < TilesPerSheet; ++j)
+                QVERIFY2(clearlyDifferent(tiles[i], tiles[j]),
+                         "tiles " + tile + " and " + QByteArray::number(j) + " look alike");
+        }
+    }
+
+    void preview_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("sheetFile");
+        QTest::newRow("silhouettes") << "preview1.bmp"
+                                     << "kartix1.bmp";
+        QTest::newRow("colour") << "preview2.bmp"
+                                << "kartix2.bmp";
+        QTest::newRow("named") << "preview3.bmp"
+                               << "kartix3.bmp";
+    }
+
+    // A preview is a card of its own set, so it must match one tile of that sheet.
+    void preview() {
+        QFETCH(QString, file);
+        QFETCH(QString, sheetFile);
+        const QString path = dataPath(file);
+        QCOMPARE(bmpBitsPerPixel(path), 24);
+        const QImage preview = loadRgb(path);
+        QCOMPARE(preview.size(), QSize(Tile, Tile));
+
+        const QImage sheet = loadRgb(dataPath(sheetFile));
+        QCOMPARE(sheet.size(), QSize(Tile * TilesPerSheet, Tile));
+        bool found = false;
+        for (int k = 0; k < TilesPerSheet && !found; ++k)
+            found = !clearlyDifferent(preview, sheet.copy(Tile * k, 0, Tile, Tile));
+        QVERIFY2(found, "the preview is not a card of its set");
+    }
+
+    void icon_data() {
+        QTest::addColumn<int>("size");
+        for (const int size : {16, 32, 48, 64, 128, 256})
+            QTest::newRow(QByteArray::number(size)) << size;
+    }
+
+    void icon() {
+        QFETCH(int, size);
+        const QImage icon(dataPath(QStringLiteral("icons/project1-%1.png").arg(size)));
+        QVERIFY2(!icon.isNull(), "icon missing or unreadable");
+        QCOMPARE(icon.size(), QSize(size, size));
+        QVERIFY(icon.hasAlphaChannel());
+        // The alpha has to be used: transparent around the cards, opaque on them.
+        const QImage argb = icon.convertToFormat(QImage::Format_ARGB32);
+        bool transparent = false, opaque = false;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                transparent = transparent || qAlpha(argb.pixel(x, y)) == 0;
+                opaque = opaque || qAlpha(argb.pixel(x, y)) == 255;
+            }
+        }
+        QVERIFY(transparent);
+        QVERIFY(opaque);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCardArt)
+#include "test_cardart.moc"
