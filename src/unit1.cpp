@@ -1,6 +1,8 @@
 #include "unit1.h"
 
+#include "platform/dialogs.h"
 #include "platform/errordisplay.h"
+#include "platform/runtime.h"
 #include "unit1_layout.h"
 
 #include <QAbstractButton>
@@ -298,18 +300,114 @@ void TForm1::Button3Click() {
     // Filled in with the save and load commands.
 }
 
-void TForm1::Image4MouseDown(Qt::MouseButton, Qt::MouseButtons, int32_t, int32_t) {
-    // Filled in with the turn flow.
+void TForm1::Image4MouseDown(Qt::MouseButton, Qt::MouseButtons Shift, int32_t X, int32_t Y) {
+    if (!Plocha || !(Shift & Qt::LeftButton))
+        return;
+    // Integer division truncates toward zero: pixels 0..100 are cell 0.
+    const int32_t stlpec = (X - 1) / TPlocha::Bunka;
+    const int32_t riadok = (Y - 1) / TPlocha::Bunka;
+    if (KtoHra) {
+        Label8->setText(QStringLiteral("Hráč 1"));
+        Plocha->OtocKartu(stlpec, riadok);
+        Timer1->SetEnabled(true);
+    }
+    if (!KtoHra && Hraci == 2) {
+        Label8->setText(QStringLiteral("Hráč 2"));
+        Plocha->OtocKartu(stlpec, riadok);
+        Timer1->SetEnabled(true);
+    }
+}
+
+void TForm1::evaluatePair(int32_t &skore, QLabel *label) {
+    Timer1->SetEnabled(false);
+    Sekundy = 0;
+    Label1->setText(QStringLiteral("0"));
+    if (Plocha->RovnajuSa()) {
+        ++skore;
+        label->setText(QString::number(skore));
+        if (!Plocha->KoniecHry())
+            KtoHra = !KtoHra;
+    }
+    // The pause blocks the thread, so show the second card (or the found pair)
+    // before it starts.
+    Image4->repaint();
+    platform::Sleep(Cas);
+    Plocha->OtocSpat();
+    if (!Plocha->KoniecHry())
+        KtoHra = !KtoHra;
 }
 
 void TForm1::Image4MouseUp(Qt::MouseButton, Qt::MouseButtons, int32_t, int32_t) {
-    // Filled in with the turn flow.
+    if (!Plocha)
+        return;
+    if (KtoHra && Plocha->Otocene()) {
+        evaluatePair(Skore1, Label5);
+        Label8->setText(Hraci == 2 ? QStringLiteral("Hráč 2") : QStringLiteral("Počítač"));
+    }
+    if (!KtoHra) {
+        if (Hraci == 1) {
+            KrokPC();
+        } else if (Plocha->Otocene()) {
+            evaluatePair(Skore2, Label6);
+            Label8->setText(QStringLiteral("Hráč 1"));
+        }
+    }
+    if (Plocha->KoniecHry()) {
+        QString text;
+        if (Skore1 == Skore2)
+            text = QStringLiteral("Remíza so skóre %1").arg(Skore1);
+        else if (Skore1 > Skore2)
+            text = QStringLiteral("Vyhral Hráč 1 so skóre %1").arg(Skore1);
+        else
+            text = QStringLiteral("Vyhral Hráč 2 so skóre %1").arg(Skore2);
+        platform::ShowMessage(text);
+        // Without a board a tick does nothing; a stopped timer costs nothing.
+        Timer1->SetEnabled(false);
+        Plocha.reset();
+    }
 }
 
 void TForm1::Timer1Timer() {
-    // Filled in with the turn flow.
+    if (!Plocha)
+        return;
+    ++Sekundy; // 8 bits: 255 wraps to 0
+    Label1->setText(QString::number(Sekundy));
+    if (Sekundy != Interval)
+        return;
+    Timer1->SetEnabled(false);
+    Sekundy = 0;
+    KtoHra = !KtoHra;
+    Plocha->OtocSpat();
+    Label1->setText(QStringLiteral("0"));
+    if (Hraci == 1)
+        KrokPC();
+}
+
+bool TForm1::hasFreeCard() const {
+    for (const auto &riadok : Plocha->Karty)
+        for (const TZaznam &karta : riadok)
+            if (!karta.Otocene && !karta.Najdene)
+                return true;
+    return false;
 }
 
 void TForm1::KrokPC() {
-    // Filled in with the turn flow.
+    if (!Plocha || KtoHra)
+        return;
+    // With every card found the game is over; the release announces it.
+    if (!hasFreeCard())
+        return;
+    Label8->setText(QStringLiteral("Počítač"));
+    Plocha->Pocitac();
+    if (Plocha->Otocene()) {
+        if (Plocha->RovnajuSa()) {
+            ++Skore2;
+            Label6->setText(QString::number(Skore2));
+            KtoHra = !KtoHra;
+        }
+        Plocha->OtocSpat();
+        if (!Plocha->KoniecHry())
+            KtoHra = !KtoHra;
+        Label8->setText(QStringLiteral("Hráč 1"));
+    }
 }

@@ -96,4 +96,8 @@ private:
     void bindEvents();
     void applyTabOrder();
     void placeRightAligned();
+    // Steps of a player's evaluated pair: score it, pause, turn unmatched cards
+    // back and pass the turn.
+    void evaluatePair(int32_t &skore, QLabel *label);
+    bool hasFreeCard() const;
 };

@@ -1,4 +1,4 @@
-#include "fixtures.h"
+#include "game_fixture.h"
 #include "platform/dialogs.h"
 #include "platform/errordisplay.h"
 #include "platform/errors.h"
@@ -19,41 +19,6 @@ using platform::TImage;
 using platform::TTimer;
 
 namespace {
-
-// A working directory with every card sheet and the back, a script in place
-// of the dialogs, and the window started in it.
-struct Game {
-    PictureFixture pictures;
-    platform::ScopedDialogScript script;
-    std::unique_ptr<TForm1> form;
-
-    explicit Game(bool withPictures = true) {
-        if (withPictures)
-            WritePictures();
-        form = std::make_unique<TForm1>();
-    }
-    void WritePictures() {
-        pictures.WriteSheet(QStringLiteral("kartix1.bmp"));
-        pictures.WriteSheet(QStringLiteral("kartix2.bmp"));
-        pictures.WriteSheet(QStringLiteral("kartix3.bmp"));
-        pictures.WriteBack();
-    }
-    // What the board picture shows in a cell, read from a pixel near its middle.
-    int Cell(int row, int col) const {
-        return PictureFixture::Classify(
-            form->Image4->Picture().pixel(100 * col + 50, 100 * row + 50));
-    }
-    void Choose(int players, int level, int set, int columns) {
-        (players == 1 ? form->RadioButton1 : form->RadioButton2)->setChecked(true);
-        form->ScrollBar1->setValue(level);
-        QRadioButton *sets[] = {form->RadioButton3, form->RadioButton4, form->RadioButton5};
-        sets[set - 1]->setChecked(true);
-        (columns == 5   ? form->RadioButton6
-         : columns == 7 ? form->RadioButton7
-                        : form->RadioButton8)
-            ->setChecked(true);
-    }
-};
 
 QString captionOf(QWidget *w) {
     if (auto *b = qobject_cast<QAbstractButton *>(w))

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "fixtures.h"
+#include "platform/dialogs.h"
+#include "unit1.h"
+
+#include <QRadioButton>
+#include <QSet>
+#include <memory>
+
+// A working directory with every card sheet and the back, a script in place
+// of the dialogs, and the window started in it.
+struct Game {
+    PictureFixture pictures;
+    platform::ScopedDialogScript script;
+    std::unique_ptr<TForm1> form;
+
+    explicit Game(bool withPictures = true) {
+        if (withPictures)
+            WritePictures();
+        form = std::make_unique<TForm1>();
+    }
+    void WritePictures() {
+        pictures.WriteSheet(QStringLiteral("kartix1.bmp"));
+        pictures.WriteSheet(QStringLiteral("kartix2.bmp"));
+        pictures.WriteSheet(QStringLiteral("kartix3.bmp"));
+        pictures.WriteBack();
+    }
+    // What the board picture shows in a cell, read from a pixel near its middle.
+    int Cell(int row, int col) const {
+        return PictureFixture::Classify(
+            form->Image4->Picture().pixel(100 * col + 50, 100 * row + 50));
+    }
+    void Choose(int players, int level, int set, int columns) {
+        (players == 1 ? form->RadioButton1 : form->RadioButton2)->setChecked(true);
+        form->ScrollBar1->setValue(level);
+        QRadioButton *sets[] = {form->RadioButton3, form->RadioButton4, form->RadioButton5};
+        sets[set - 1]->setChecked(true);
+        (columns == 5   ? form->RadioButton6
+         : columns == 7 ? form->RadioButton7
+                        : form->RadioButton8)
+            ->setChecked(true);
+    }
+
+    // A left-button press and release over a cell, as the image reports them.
+    void Press(int row, int col) {
+        form->Image4MouseDown(Qt::LeftButton, Qt::LeftButton, 100 * col + 50, 100 * row + 50);
+    }
+    void Release() { form->Image4MouseUp(Qt::LeftButton, Qt::NoButton, 10, 10); }
+    void Click(int row, int col) {
+        Press(row, col);
+        Release();
+    }
+
+    // The cells of the two cards with this id.
+    QList<QPoint> CellsOf(int id) const {
+        QList<QPoint> cells;
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < form->Plocha->Sirka; ++c)
+                if (form->Plocha->Karty[r][c].Oznacenie == id)
+                    cells << QPoint(c, r);
+        return cells;
+    }
+    // Takes every pair but the given ids out of play and redraws.
+    void KeepOnly(const QSet<int> &ids) {
+        for (auto &riadok : form->Plocha->Karty)
+            for (auto &karta : riadok)
+                karta.Najdene = !ids.contains(karta.Oznacenie);
+        form->Plocha->Kresli();
+    }
+    int FaceUp() const {
+        int n = 0;
+        for (const auto &riadok : form->Plocha->Karty)
+            for (const auto &karta : riadok)
+                n += karta.Otocene ? 1 : 0;
+        return n;
+    }
+};

@@ -1,0 +1,365 @@
+#include "game_fixture.h"
+#include "platform/errordisplay.h"
+#include "platform/random.h"
+#include "platform/runtime.h"
+
+#include <QtTest>
+
+namespace {
+
+// Records the pauses instead of waiting.
+struct PauseRecorder {
+    QList<int> pauses;
+    PauseRecorder() {
+        platform::SetSleepFunction([this](int ms) { pauses << ms; });
+    }
+    ~PauseRecorder() { platform::SetSleepFunction({}); }
+};
+
+// Moves the clock that reseeds the generator by one millisecond per read.
+struct SteppingClock {
+    explicit SteppingClock(uint32_t start) {
+        platform::SetTickSource([t = start]() mutable { return t++; });
+    }
+    ~SteppingClock() { platform::SetTickSource({}); }
+};
+
+// A started game with the given settings.
+struct Started : Game {
+    PauseRecorder recorder;
+    Started(int players, int level, int columns = 5) {
+        Choose(players, level, 1, columns);
+        form->Button1Click();
+    }
+    // Two cells whose cards differ, both free.
+    std::pair<QPoint, QPoint> Miss() const {
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < form->Plocha->Sirka; ++c) {
+                const auto &a = form->Plocha->Karty[0][0];
+                const auto &b = form->Plocha->Karty[r][c];
+                if (!a.Najdene && !b.Najdene && a.Oznacenie != b.Oznacenie)
+                    return {QPoint(0, 0), QPoint(c, r)};
+            }
+        return {};
+    }
+    void Tick(int times = 1) {
+        for (int i = 0; i < times; ++i)
+            form->Timer1Timer();
+    }
+};
+
+} // namespace
+
+class TestFlow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cellFromPixel_data() {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<QPoint>("cell");
+        QTest::newRow("pixel 0") << 0 << 0 << QPoint(0, 0);
+        QTest::newRow("pixel 100") << 100 << 100 << QPoint(0, 0);
+        QTest::newRow("pixel 101") << 101 << 101 << QPoint(1, 1);
+        QTest::newRow("last pixel") << 499 << 399 << QPoint(4, 3);
+    }
+    void cellFromPixel() {
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(QPoint, cell);
+        Started g(1, 1);
+        g.form->Image4MouseDown(Qt::LeftButton, Qt::LeftButton, x, y);
+        QCOMPARE(g.FaceUp(), 1);
+        QVERIFY(g.form->Plocha->Karty[cell.y()][cell.x()].Otocene);
+        QCOMPARE(g.Cell(cell.y(), cell.x()), g.form->Plocha->Karty[cell.y()][cell.x()].Oznacenie);
+        QVERIFY(g.form->Timer1->Enabled());
+    }
+
+    void pressNeedsLeftButtonHeld() {
+        Started g(1, 1);
+        g.form->Image4MouseDown(Qt::RightButton, Qt::RightButton, 50, 50);
+        QCOMPARE(g.FaceUp(), 0);
+        QVERIFY(!g.form->Timer1->Enabled());
+        // The held buttons count, not the one pressed.
+        g.form->Image4MouseDown(Qt::RightButton, Qt::LeftButton | Qt::RightButton, 50, 50);
+        QCOMPARE(g.FaceUp(), 1);
+    }
+
+    void pressOnFoundCardStartsTimerOnly() {
+        Started g(2, 1);
+        g.form->Plocha->Karty[0][0].Najdene = true;
+        g.Press(0, 0);
+        QCOMPARE(g.FaceUp(), 0);
+        QVERIFY(g.form->Timer1->Enabled());
+        g.Tick(30);
+        QVERIFY(!g.form->KtoHra);
+        QVERIFY(!g.form->Timer1->Enabled());
+    }
+
+    void startUpBoardCannotBePlayed() {
+        Game g;
+        g.Press(0, 0);
+        g.Release();
+        QCOMPARE(g.FaceUp(), 0);
+        QVERIFY(!g.form->Timer1->Enabled());
+    }
+
+    // A pair with cards left: the finder scores and moves again, and the turn
+    // label names the other side although it has not changed.
+    void pairWithCardsLeft_data() {
+        QTest::addColumn<int>("players");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("against the computer") << 1 << "Počítač";
+        QTest::newRow("two players") << 2 << "Hráč 2";
+    }
+    void pairWithCardsLeft() {
+        QFETCH(int, players);
+        QFETCH(QString, label);
+        Started g(players, 2);
+        const QList<QPoint> pair = g.CellsOf(3);
+        g.Click(pair[0].y(), pair[0].x());
+        QCOMPARE(g.form->Label8->text(), QString("Hráč 1"));
+        g.Press(pair[1].y(), pair[1].x());
+        g.Release();
+        QCOMPARE(g.form->Skore1, 1);
+        QCOMPARE(g.form->Label5->text(), QString("1"));
+        QVERIFY(g.form->KtoHra);
+        QCOMPARE(g.form->Label8->text(), label);
+        QCOMPARE(g.recorder.pauses, QList<int>{750});
+        QVERIFY(!g.form->Timer1->Enabled());
+        QCOMPARE(g.form->Label1->text(), QString("0"));
+        QCOMPARE(g.Cell(pair[0].y(), pair[0].x()), -2);
+        QCOMPARE(g.Cell(pair[1].y(), pair[1].x()), -2);
+        QCOMPARE(g.form->Skore2, 0);
+    }
+
+    void missInTwoPlayerGamePassesTurn() {
+        Started g(2, 3);
+        const auto [a, b] = g.Miss();
+        g.Click(a.y(), a.x());
+        g.Press(b.y(), b.x());
+        QCOMPARE(g.FaceUp(), 2);
+        g.Release();
+        QCOMPARE(g.recorder.pauses, QList<int>{500});
+        QCOMPARE(g.FaceUp(), 0);
+        QCOMPARE(g.Cell(a.y(), a.x()), -1);
+        QCOMPARE(g.Cell(b.y(), b.x()), -1);
+        QVERIFY(!g.form->KtoHra);
+        QCOMPARE(g.form->Label8->text(), QString("Hráč 2"));
+        QCOMPARE(g.form->Skore1, 0);
+
+        // Player 2 misses too: the turn comes back to player 1.
+        g.Click(a.y(), a.x());
+        g.Click(b.y(), b.x());
+        QVERIFY(g.form->KtoHra);
+        QCOMPARE(g.form->Label8->text(), QString("Hráč 1"));
+        QCOMPARE(g.recorder.pauses, (QList<int>{500, 500}));
+    }
+
+    // After a player's miss the computer plays at once, within the same release.
+    void computerPlaysAfterMiss() {
+        SteppingClock clock(100);
+        bool sawMiss = false;
+        for (int round = 0; round < 30 && !sawMiss; ++round) {
+            Started g(1, 1);
+            const auto [a, b] = g.Miss();
+            g.Click(a.y(), a.x());
+            g.Click(b.y(), b.x());
+            QCOMPARE(g.recorder.pauses, QList<int>{1000}); // no pause for the computer
+            QCOMPARE(g.FaceUp(), 0);
+            QCOMPARE(g.form->Label8->text(), QString("Hráč 1"));
+            if (g.form->Skore2 == 0) {
+                sawMiss = true;
+                QVERIFY(g.form->KtoHra);
+            } else {
+                QVERIFY(!g.form->KtoHra); // a pair: the computer keeps the turn
+            }
+        }
+        QVERIFY(sawMiss);
+    }
+
+    // Pairs 0 and 9 on a hard 5-column board: the computer's band of one id
+    // leaves it only the partner, so it finds both, one release each.
+    void computerKeepsTurnAfterPair() {
+        Started g(1, 3);
+        g.KeepOnly({0, 9});
+        const QList<QPoint> zero = g.CellsOf(0);
+        const QList<QPoint> nine = g.CellsOf(9);
+        g.Click(zero[0].y(), zero[0].x());
+        g.Click(nine[0].y(), nine[0].x()); // a miss; the computer finds a pair
+        QCOMPARE(g.form->Skore2, 1);
+        QCOMPARE(g.form->Label6->text(), QString("1"));
+        QVERIFY(!g.form->KtoHra);
+        QCOMPARE(g.form->Label8->text(), QString("Hráč 1"));
+        QVERIFY(g.form->Plocha);
+
+        // A press does nothing while the computer is to move; the release makes
+        // it move again, and it takes the last pair.
+        const QPoint left =
+            g.form->Plocha->Karty[zero[0].y()][zero[0].x()].Najdene ? nine[0] : zero[0];
+        g.Press(left.y(), left.x());
+        QCOMPARE(g.FaceUp(), 0);
+        QVERIFY(!g.form->Timer1->Enabled());
+        g.Release();
+        QCOMPARE(g.form->Skore2, 2);
+        QCOMPARE(g.script.messages, QStringList{"Vyhral Hráč 2 so skóre 2"});
+        QVERIFY(!g.form->Plocha);
+    }
+
+    void playerRunsOutOfTimeAgainstComputer() {
+        Started g(1, 3);
+        g.Press(0, 0);
+        g.Release();
+        g.Tick(4);
+        QCOMPARE(g.form->Label1->text(), QString("4"));
+        QCOMPARE(g.FaceUp(), 1);
+        g.Tick();
+        // The card turned back and the computer has moved already.
+        QVERIFY(!g.form->Timer1->Enabled());
+        QCOMPARE(g.form->Label1->text(), QString("0"));
+        QCOMPARE(g.form->Sekundy, uint8_t(0));
+        QCOMPARE(g.FaceUp(), 0);
+        QCOMPARE(g.form->Label8->text(), QString("Hráč 1"));
+        QCOMPARE(g.Cell(0, 0) == -1 || g.Cell(0, 0) == -2, true);
+        QVERIFY(g.recorder.pauses.isEmpty());
+    }
+
+    void playerRunsOutOfTimeInTwoPlayerGame_data() {
+        QTest::addColumn<bool>("firstPlayer");
+        QTest::newRow("player 1") << true;
+        QTest::newRow("player 2") << false;
+    }
+    void playerRunsOutOfTimeInTwoPlayerGame() {
+        QFETCH(bool, firstPlayer);
+        Started g(2, 1);
+        if (!firstPlayer) {
+            const auto [a, b] = g.Miss();
+            g.Click(a.y(), a.x());
+            g.Click(b.y(), b.x());
+            QVERIFY(!g.form->KtoHra);
+        }
+        g.Press(1, 1);
+        g.Release();
+        g.Tick(29);
+        QCOMPARE(g.FaceUp(), 1);
+        g.Tick();
+        QCOMPARE(g.FaceUp(), 0);
+        QCOMPARE(g.Cell(1, 1), -1);
+        QCOMPARE(g.form->KtoHra, !firstPlayer);
+        QVERIFY(!g.form->Timer1->Enabled());
+        // Nobody played for the other player.
+        QCOMPARE(g.form->Skore1 + g.form->Skore2, 0);
+        QCOMPARE(g.form->Label8->text(), QString(firstPlayer ? "Hráč 1" : "Hráč 2"));
+    }
+
+    // A level outside 1..3 leaves Interval at 0: the 8-bit count must wrap.
+    void zeroIntervalRunsOutAfter256Ticks() {
+        Started g(2, 1);
+        g.form->Interval = 0;
+        g.Press(0, 0);
+        g.Tick(255);
+        QCOMPARE(g.form->Label1->text(), QString("255"));
+        QVERIFY(g.form->KtoHra);
+        g.Tick();
+        QVERIFY(!g.form->KtoHra);
+        QCOMPARE(g.FaceUp(), 0);
+    }
+
+    void resultTexts_data() {
+        QTest::addColumn<int>("skore1");
+        QTest::addColumn<int>("skore2");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("draw") << 4 << 5 << "Remíza so skóre 5";
+        QTest::newRow("player 1") << 7 << 2 << "Vyhral Hráč 1 so skóre 8";
+        QTest::newRow("player 2") << 2 << 7 << "Vyhral Hráč 2 so skóre 7";
+    }
+    void resultTexts() {
+        QFETCH(int, skore1);
+        QFETCH(int, skore2);
+        QFETCH(QString, text);
+        Started g(2, 1);
+        g.KeepOnly({4});
+        g.form->Skore1 = skore1;
+        g.form->Skore2 = skore2;
+        const QList<QPoint> last = g.CellsOf(4);
+        g.Click(last[0].y(), last[0].x());
+        g.Click(last[1].y(), last[1].x());
+        QCOMPARE(g.script.messages, QStringList{text});
+        QVERIFY(g.form->KtoHra); // the last pair leaves the turn alone
+        QVERIFY(!g.form->Plocha);
+        // The picture keeps showing the finished board.
+        QCOMPARE(g.Cell(last[0].y(), last[0].x()), -2);
+    }
+
+    void nothingHappensAfterTheEndUntilNewGame() {
+        Started g(2, 1);
+        g.KeepOnly({2});
+        const QList<QPoint> last = g.CellsOf(2);
+        g.Click(last[0].y(), last[0].x());
+        g.Click(last[1].y(), last[1].x());
+        QCOMPARE(g.script.messages.size(), 1);
+        const QImage finished = g.form->Image4->Picture().copy();
+        g.Click(0, 0);
+        g.Tick(40);
+        g.form->KrokPC();
+        QCOMPARE(g.form->Image4->Picture(), finished);
+        QVERIFY(!g.form->Timer1->Enabled());
+        QCOMPARE(g.script.messages.size(), 1);
+
+        g.form->Button1Click();
+        QVERIFY(g.form->Plocha);
+        g.Press(0, 0);
+        QCOMPARE(g.FaceUp(), 1);
+    }
+
+    // The computer found the last pair inside a tick; the player's press then
+    // starts the timer, and the turn runs out while the result box is open.
+    void computerWithoutFreeCardDoesNothing() {
+        Started g(1, 3);
+        g.KeepOnly({});
+        g.form->KtoHra = false;
+        g.form->Skore2 = 10;
+        g.script.whileOpen = [&] { g.Tick(5); };
+        g.Release();
+        QCOMPARE(g.script.messages, QStringList{"Vyhral Hráč 2 so skóre 10"});
+        QVERIFY(!g.form->Plocha);
+
+        Started h(1, 3);
+        h.KeepOnly({});
+        h.Press(0, 0);
+        QVERIFY(h.form->Timer1->Enabled());
+        h.script.whileOpen = [&] { h.Tick(5); };
+        h.Release(); // must not hang in the computer's search
+        QCOMPARE(h.script.messages.size(), 1);
+        QVERIFY(!h.form->Plocha);
+    }
+
+    void newGameWhileTimerRunsStopsIt() {
+        Started g(1, 1);
+        g.Press(0, 0);
+        g.Tick(3);
+        g.form->Button1Click();
+        QVERIFY(!g.form->Timer1->Enabled());
+        QCOMPARE(g.form->Label1->text(), QString("0"));
+        QCOMPARE(g.FaceUp(), 0);
+        QVERIFY(g.form->KtoHra);
+    }
+
+    void missingBackAfterPairSkipsTheRest() {
+        Started g(2, 1);
+        const QList<QPoint> pair = g.CellsOf(1);
+        g.Click(pair[0].y(), pair[0].x());
+        g.Press(pair[1].y(), pair[1].x());
+        g.pictures.Remove("pozadie.bmp");
+        platform::Guard([&] { g.Release(); }); // as the event would run it
+        QCOMPARE(g.script.errors.size(), 1);
+        QVERIFY(g.script.errors[0].contains("pozadie.bmp"));
+        QCOMPARE(g.form->Skore1, 0); // not scored
+        QVERIFY(g.form->Plocha->Karty[pair[0].y()][pair[0].x()].Najdene);
+        QVERIFY(g.form->KtoHra);
+        QVERIFY(!g.form->Timer1->Enabled());
+    }
+};
+
+QTEST_MAIN(TestFlow)
+#include "test_flow.moc"
