@@ -34,15 +34,21 @@ foreach(size 16 32 48 64 128 256)
             RENAME "${PROJECT1_APP_ID}.png")
 endforeach()
 
-# Exec and Path are absolute, so they follow the prefix the build is configured for.
-set(PROJECT1_INSTALLED_PKGDATADIR "${CMAKE_INSTALL_FULL_DATADIR}/project1")
-set(PROJECT1_INSTALLED_BINDIR "${CMAKE_INSTALL_FULL_BINDIR}")
-configure_file("${PROJECT1_PACKAGING_DIR}/project1.desktop.in"
-               "${PROJECT_BINARY_DIR}/packaging/${PROJECT1_APP_ID}.desktop" @ONLY)
 configure_file("${PROJECT1_PACKAGING_DIR}/project1.metainfo.xml.in"
                "${PROJECT_BINARY_DIR}/packaging/${PROJECT1_APP_ID}.metainfo.xml" @ONLY)
-install(FILES "${PROJECT_BINARY_DIR}/packaging/${PROJECT1_APP_ID}.desktop"
-        DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+# Exec and Path are absolute, so the entry is made when installing: the prefix
+# may still change then (`cmake --install --prefix`).
+set(PROJECT1_DESKTOP "${PROJECT_BINARY_DIR}/packaging/${PROJECT1_APP_ID}.desktop")
+install(CODE "
+    cmake_path(APPEND CMAKE_INSTALL_PREFIX \"${CMAKE_INSTALL_BINDIR}\"
+               OUTPUT_VARIABLE PROJECT1_INSTALLED_BINDIR)
+    cmake_path(APPEND CMAKE_INSTALL_PREFIX \"${PROJECT1_PKGDATADIR}\"
+               OUTPUT_VARIABLE PROJECT1_INSTALLED_PKGDATADIR)
+    set(PROJECT1_APP_ID \"${PROJECT1_APP_ID}\")
+    configure_file(\"${PROJECT1_PACKAGING_DIR}/project1.desktop.in\"
+                   \"${PROJECT1_DESKTOP}\" @ONLY)
+")
+install(FILES "${PROJECT1_DESKTOP}" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${PROJECT_BINARY_DIR}/packaging/${PROJECT1_APP_ID}.metainfo.xml"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 
