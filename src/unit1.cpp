@@ -86,6 +86,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     ScrollBar1->setSingleStep(1);
     ScrollBar1->setPageStep(1);
     ScrollBar1->setValue(1);
+    // Tab reaches the slider like every other setting; keys then move it.
+    ScrollBar1->setFocusPolicy(Qt::StrongFocus);
 
     Image1->SetPicture(QImage(QStringLiteral(":/previews/preview1.bmp")));
     Image2->SetPicture(QImage(QStringLiteral(":/previews/preview2.bmp")));
