@@ -11,6 +11,10 @@ ROOT=$(pwd)
 PKG=project1
 APP_ID=sk.pexeso.project1
 BUILD_PKG=${BUILD_PKG:-build-package}
+case $BUILD_PKG in
+/*) ;;
+*) BUILD_PKG=$ROOT/$BUILD_PKG ;;
+esac
 TIMEOUT=${CHECK_PACKAGE_TIMEOUT:-30}
 
 SUDO=""
@@ -91,16 +95,19 @@ trap 'exit 1' INT TERM HUP
 # --- Build and inspect the package -------------------------------------------
 rm -f "$BUILD_PKG"/*.deb
 make package BUILD_PKG="$BUILD_PKG"
-deb=$(ls "$ROOT/$BUILD_PKG"/"$PKG"_*_"$(dpkg --print-architecture)".deb)
+deb=$(ls "$BUILD_PKG"/"$PKG"_*_"$(dpkg --print-architecture)".deb)
 [ "$(echo "$deb" | wc -l)" = 1 ] || fail "expected one package in $BUILD_PKG, found: $deb"
 say "package $deb"
 
 say "lintian"
-lintian --display-info "$deb" >"$tmp/lintian" 2>&1 || true
+lintian_rc=0
+lintian --display-info "$deb" >"$tmp/lintian" 2>&1 || lintian_rc=$?
 cat "$tmp/lintian"
 if grep -q '^E: ' "$tmp/lintian"; then
     fail "lintian reports errors"
 fi
+# It fails on errors only, so any other failure means it did not run through.
+[ "$lintian_rc" = 0 ] || fail "lintian ended with status $lintian_rc"
 
 # --- Install --------------------------------------------------------------------
 installed=1
@@ -195,7 +202,7 @@ eval "$(xwininfo -id "$window" | sed -n \
 if [ -z "$wx" ] || [ -z "$wy" ]; then
     app_failed "cannot read the position of window $window"
 fi
-shot="$ROOT/$BUILD_PKG/check-package-screenshot.png"
+shot="$BUILD_PKG/check-package-screenshot.png"
 back="$path/pozadie.bmp"
 cell_differs() { # row column: number of pixels unlike the back
     x=$((wx + 100 * $2 - 1))
