@@ -182,6 +182,14 @@ private slots:
             QCOMPARE(p.size(), QSize(100, 100));
         QVERIFY(previews[0] != previews[1] && previews[1] != previews[2]);
 
+        // Radio buttons exclude each other within their parent only.
+        QTest::mouseClick(form.RadioButton2, Qt::LeftButton);
+        QTest::mouseClick(form.RadioButton5, Qt::LeftButton);
+        QTest::mouseClick(form.RadioButton5, Qt::LeftButton);
+        QVERIFY(!form.RadioButton1->isChecked() && form.RadioButton2->isChecked());
+        QVERIFY(!form.RadioButton3->isChecked() && form.RadioButton5->isChecked());
+        QVERIFY(form.RadioButton6->isChecked());
+
         // Tab goes through the settings in the stored order.
         const QList<QWidget *> expected = {form.RadioButton1, form.RadioButton2, form.RadioButton3,
                                            form.RadioButton4, form.RadioButton5, form.ScrollBar1,
