@@ -70,9 +70,6 @@ install(FILES "${PROJECT1_PACKAGING_DIR}/copyright"
         DESTINATION "${PROJECT1_DOCDIR}")
 install(FILES "${PROJECT_BINARY_DIR}/packaging/project1.6.gz"
         DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
-install(FILES "${PROJECT1_PACKAGING_DIR}/lintian-overrides"
-        DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides"
-        RENAME project1)
 
 # Debian package: `make package` builds it from a Release tree with prefix /usr.
 set(CPACK_GENERATOR "DEB")
@@ -89,7 +86,10 @@ pair scores a point and lets you move again, otherwise the other side
 moves. Play against the computer at one of three levels or with two people
 at one computer, with three card sets of animals. A game in progress can be
 saved to a file and loaded again.")
-set(CPACK_DEBIAN_PACKAGE_SECTION "games")
+# Debian files games under /usr/games; the program lives in bin/ (on every
+# user's PATH), so the package goes to the section of X11 programs. The menu
+# still lists it under Game through its desktop entry.
+set(CPACK_DEBIAN_PACKAGE_SECTION "x11")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 # Qt's libraries come from dpkg-shlibdeps; the xcb platform plugin and the

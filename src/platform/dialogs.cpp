@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -39,9 +40,14 @@ bool TFileDialog::Execute() {
         return true;
     }
 
+    // The first dialog opens in the working folder, or in the home folder when
+    // the game runs from an installed, read-only folder.
+    QString folder = lastFolder;
+    if (folder.isEmpty() && !QFileInfo(QDir::currentPath()).isWritable())
+        folder = QDir::homePath();
     QFileDialog dialog(parent_,
                        save ? QStringLiteral("Save file as") : QStringLiteral("Open existing file"),
-                       lastFolder);
+                       folder);
     // The same dialog on every desktop, and one that lists every file.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilter(QStringLiteral("All File Types (*)"));
