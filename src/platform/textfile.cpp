@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 namespace platform {
 
@@ -114,19 +115,25 @@ TextWriter::TextWriter(const QString &fileName) : fileName_(fileName), file_(fil
 void TextWriter::WriteLine(const QString &text) {
     QByteArray bytes = text.toUtf8();
     bytes.append("\r\n", 2);
+    written_ += bytes.size();
     if (file_.write(bytes) != bytes.size())
         fail();
 }
 
 void TextWriter::Commit() {
-    if (!file_.commit())
+    // QSaveFile::commit alone misses a write that fails while its buffer is
+    // flushed and would put a cut file in place; flush and check first.
+    if (!file_.flush() || file_.error() != QFileDevice::NoError || !file_.commit())
         fail();
 }
 
 void TextWriter::fail() {
     const QFileDevice::FileError error = file_.error();
     file_.cancelWriting();
-    if (error == QFileDevice::ResourceError)
+    // A short write on a full disk is not always reported as one.
+    const QStorageInfo storage(QFileInfo(fileName_).absolutePath());
+    if (error == QFileDevice::ResourceError ||
+        (storage.isValid() && storage.bytesAvailable() < written_))
         ioError("Disk Full", fileName_);
     if (error == QFileDevice::RenameError)
         ioError("Access denied", fileName_);

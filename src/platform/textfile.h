@@ -59,6 +59,7 @@ private:
 
     QString fileName_;
     QSaveFile file_;
+    qint64 written_ = 0;
 };
 
 } // namespace platform
