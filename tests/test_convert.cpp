@@ -90,6 +90,8 @@ private slots:
         b("one", "1", 1);
         b("zero", "0", 0);
         b("minus one", "-1", 1);
+        b("several digits", "10", 1);
+        b("digits after a non-zero fraction", "0.50", 1);
         b("plus zero", "+0", 0);
         b("blanks before number", " \t1", 1);
         b("zero fraction", "0.000", 0);
@@ -105,6 +107,7 @@ private slots:
         b("abbreviated", "T", Rejected);
         b("other word", "yes", Rejected);
         b("Slovak word", QString::fromUtf8("áno"), Rejected);
+        b("letter that upper-cases to S", QString::fromUtf8("fal\u017Fe"), Rejected);
         b("exponent without digits", "1e", Rejected);
         b("hex", "$1", Rejected);
         b("sign alone", "-", Rejected);

@@ -94,7 +94,11 @@ int32_t StrToInt(const QString &text) {
 }
 
 bool StrToBool(const QString &text) {
-    const QString upper = text.toUpper();
+    // Only ASCII letters: "ſ" upper-cases to "S" elsewhere, and "FALſE" is no word here.
+    QString upper = text;
+    for (QChar &c : upper)
+        if (c.unicode() >= u'a' && c.unicode() <= u'z')
+            c = QChar(c.unicode() - u'a' + u'A');
     if (upper == QLatin1String("TRUE"))
         return true;
     if (upper == QLatin1String("FALSE"))
@@ -109,14 +113,14 @@ bool StrToBool(const QString &text) {
         ++i;
     const qsizetype firstDigit = i;
     bool nonZero = false;
-    while (i < n && isDigit(text[i]))
-        nonZero = nonZero || text[i++] != u'0';
+    for (; i < n && isDigit(text[i]); ++i)
+        nonZero = nonZero || text[i] != u'0';
     if (i == firstDigit)
         invalidBoolean(text);
     if (i < n && text[i] == u'.') {
         ++i;
-        while (i < n && isDigit(text[i]))
-            nonZero = nonZero || text[i++] != u'0';
+        for (; i < n && isDigit(text[i]); ++i)
+            nonZero = nonZero || text[i] != u'0';
     }
     if (i < n && (text[i] == u'e' || text[i] == u'E')) {
         ++i;

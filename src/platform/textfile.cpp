@@ -5,12 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <algorithm>
 
 namespace platform {
 
 namespace {
 
-constexpr qsizetype ChunkSize = 64 * 1024;
+constexpr qsizetype ChunkSize = 16 * 1024;
 constexpr char EndOfFile = 0x1A;
 // The longest name one folder entry may have on the systems we run on.
 constexpr qsizetype MaxNameBytes = 255;
@@ -51,19 +52,18 @@ TextReader::~TextReader() = default;
 bool TextReader::fill() {
     if (deviceDone_)
         return false;
-    const QByteArray chunk = device_->read(ChunkSize);
-    if (chunk.isEmpty()) {
-        deviceDone_ = true;
-        if (device_->isOpen() && !device_->atEnd())
-            ioError("Disk read error", fileName_);
-        return false;
-    }
-    if (pos_ == buffer_.size())
-        buffer_ = chunk;
-    else
-        buffer_ = buffer_.mid(pos_) + chunk;
+    buffer_.remove(0, pos_);
     pos_ = 0;
-    return true;
+    const qsizetype kept = buffer_.size();
+    buffer_.resize(kept + ChunkSize);
+    const qint64 got = device_->read(buffer_.data() + kept, ChunkSize);
+    buffer_.resize(kept + std::max<qint64>(got, 0));
+    if (got > 0)
+        return true;
+    deviceDone_ = true;
+    if (got < 0)
+        ioError("Disk read error", fileName_);
+    return false;
 }
 
 bool TextReader::AtEnd() {
