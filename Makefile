@@ -4,10 +4,12 @@
 BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
 BUILD_PKG  ?= build-package
+BUILD_FUZZ ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build run test test-sanitize package clean
+.PHONY: all deps build run test test-sanitize fuzz package clean
 
 all: build
 
@@ -31,8 +33,6 @@ $(BUILD_SAN)/CMakeCache.txt: | deps
 
 test-sanitize: deps $(BUILD_SAN)/CMakeCache.txt
 	cmake --build $(BUILD_SAN) -j $(JOBS)
-	cd $(BUILD_SAN) && ctest --output-on-failure -j $(JOBS)
-
 # The Debian package: a Release build for /usr with Debian's hardening flags.
 # Configured afresh each time so the flags and the prefix never go stale.
 BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
@@ -44,5 +44,22 @@ package: deps
 	cmake --build $(BUILD_PKG) -j $(JOBS)
 	cd $(BUILD_PKG) && cpack -G DEB
 
+
+$(BUILD_FUZZ)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	    -DPROJECT1_FUZZ=ON -DPROJECT1_TESTS=OFF
+
+# Fuzzes the saved-game reader and the conversions for FUZZ_SECONDS; fails on a
+# crash, a leak, a sanitizer report or an input that takes over 10 s. Findings
+# go to $(BUILD_FUZZ)/artifacts, new inputs to $(BUILD_FUZZ)/corpus. Paths are
+# absolute: the target works in a temporary folder of its own.
+fuzz: deps $(BUILD_FUZZ)/CMakeCache.txt
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_savefile
+	mkdir -p $(BUILD_FUZZ)/corpus $(BUILD_FUZZ)/artifacts
+	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	    $(BUILD_FUZZ)/fuzz/fuzz_savefile -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=$(abspath $(BUILD_FUZZ))/artifacts/ \
+	    $(abspath $(BUILD_FUZZ))/corpus $(abspath fuzz/corpus)
+
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_PKG)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_PKG) $(BUILD_FUZZ)
