@@ -31,6 +31,12 @@ TPlocha::TPlocha(int32_t S, platform::TCanvas *C, int32_t T, int32_t Lvl, const 
     Kresli();
 }
 
+TPlocha::TPlocha(platform::TCanvas *C) : Canvas(C) {
+    Canvas->SetBrushColor(Qt::white);
+    Canvas->SetPenColor(Qt::white);
+    Karty = prazdneKarty(0);
+}
+
 void TPlocha::NacitanieBMP(const QString &P) {
     // The sheet is read before any card is touched.
     rozdaj(TBitmap::LoadFromFile(P), Karty);

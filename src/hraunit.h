@@ -57,6 +57,8 @@ public:
     // Deals a deck of S columns from the card sheet P, shuffles it and draws it
     // face down on C. Throws when a picture cannot be read; no board results.
     TPlocha(int32_t S, platform::TCanvas *C, int32_t T, int32_t Lvl, const QString &P);
+    // A board without cards on canvas C, for a saved game to be loaded into.
+    explicit TPlocha(platform::TCanvas *C);
     virtual ~TPlocha() = default;
 
     TPlocha(const TPlocha &) = delete;

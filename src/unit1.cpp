@@ -1,5 +1,6 @@
 #include "unit1.h"
 
+#include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/errordisplay.h"
 #include "platform/runtime.h"
@@ -36,6 +37,27 @@ QIcon applicationIcon() {
     for (int size : {16, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/project1-%1.png").arg(size), QSize(size, size));
     return icon;
+}
+
+// The pause after a pair and the seconds allowed per turn of a level; other
+// levels leave both as they are.
+void nastavUroven(int32_t uroven, int32_t &cas, int32_t &interval) {
+    switch (uroven) {
+    case 1:
+        cas = 1000;
+        interval = 30;
+        break;
+    case 2:
+        cas = 750;
+        interval = 15;
+        break;
+    case 3:
+        cas = 500;
+        interval = 5;
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace
@@ -222,22 +244,7 @@ void TForm1::Button1Click() {
     int32_t cas = Cas;
     int32_t interval = Interval;
     const int32_t uroven = ScrollBar1->value();
-    switch (uroven) {
-    case 1:
-        cas = 1000;
-        interval = 30;
-        break;
-    case 2:
-        cas = 750;
-        interval = 15;
-        break;
-    case 3:
-        cas = 500;
-        interval = 5;
-        break;
-    default:
-        break;
-    }
+    nastavUroven(uroven, cas, interval);
 
     QString kartix = Kartix;
     if (RadioButton3->isChecked())
@@ -293,11 +300,53 @@ void TForm1::FormDestroy() {
 }
 
 void TForm1::Button2Click() {
-    // Filled in with the save and load commands.
+    if (!Plocha) {
+        platform::ShowMessage(QStringLiteral("Nie je čo uložiť: žiadna hra práve neprebieha."));
+        return;
+    }
+    if (!SaveDialog1->Execute())
+        return;
+    // A finished game is released only by a release over the board, which
+    // cannot happen while the dialog is open; the check keeps it that way.
+    if (!Plocha)
+        return;
+    Plocha->Save(SaveDialog1->FileName, KtoHra, Skore1, Skore2, Hraci, Kartix);
+    platform::ShowMessage(QStringLiteral("Uloženie prebehlo úspešne"));
 }
 
 void TForm1::Button3Click() {
-    // Filled in with the save and load commands.
+    if (!OpenDialog1->Execute())
+        return;
+    // After a finished game there is no board: load into a new one on the
+    // board picture, and keep it only when the load succeeds.
+    std::unique_ptr<TPlocha> nova;
+    if (!Plocha)
+        nova = std::make_unique<TPlocha>(Image4->Canvas());
+    TPlocha &cielova = Plocha ? *Plocha : *nova;
+    const TLoad Nahranie = cielova.Load(OpenDialog1->FileName);
+
+    // The load has checked every line, so these conversions cannot fail; they
+    // are made before anything changes all the same.
+    const bool ktoHra = platform::StrToBool(Nahranie[0]);
+    const int32_t skore1 = platform::StrToInt(Nahranie[1]);
+    const int32_t skore2 = platform::StrToInt(Nahranie[2]);
+    const int32_t hraci = platform::StrToInt(Nahranie[3]);
+    const int32_t sirka = platform::StrToInt(Nahranie[5]);
+    const int32_t uroven = platform::StrToInt(Nahranie[6]);
+
+    if (nova)
+        Plocha = std::move(nova);
+    KtoHra = ktoHra;
+    Skore1 = skore1;
+    Skore2 = skore2;
+    Hraci = hraci;
+    Sirka = sirka;
+    Uroven = uroven;
+    Kartix = Nahranie[4];
+    Label5->setText(QString::number(Skore1));
+    Label6->setText(QString::number(Skore2));
+    Image4->SetWidth(Sirka * TPlocha::Bunka);
+    nastavUroven(Uroven, Cas, Interval);
 }
 
 void TForm1::Image4MouseDown(Qt::MouseButton, Qt::MouseButtons Shift, int32_t X, int32_t Y) {

@@ -1,0 +1,259 @@
+// Plays the real program under its own X server: clicks with xdotool at the
+// window's stored coordinates, saves through the real dialog, and reads the
+// screen back.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+// Where things are in the window's client area, from the stored layout.
+const QPoint BoardOrigin(-1, 1); // Image4 at (1, 1) in Panel2, which starts at x = -2
+const QPoint NewGameButton(1005, 568);
+const QPoint SaveButton(1005, 600);
+
+bool waitFor(const std::function<bool()> &condition, int ms = 10000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QThread::msleep(50); // polling an outside process; there is no seam
+    }
+    return true;
+}
+
+} // namespace
+
+class TestEndToEnd : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir work;
+    QProcess xvfb;
+    QProcess game;
+    QString display;
+    QPoint windowOrigin;
+    QImage sheet;
+    QImage back;
+
+    QString run(const QString &program, const QStringList &args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display);
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        if (!p.waitForFinished(20000))
+            return QString();
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+    QString windowNamed(const QString &pattern) {
+        return run("xdotool", {"search", "--onlyvisible", "--name", pattern}).section('\n', 0, 0);
+    }
+    void click(QPoint client) {
+        const QPoint p = windowOrigin + client;
+        run("xdotool", {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
+    }
+    QPoint cellCentre(int row, int col) const {
+        return BoardOrigin + QPoint(100 * col + 50, 100 * row + 50);
+    }
+    QImage screen() {
+        const QString file = work.filePath("screen.png");
+        QFile::remove(file);
+        run("import", {"-display", display, "-window", "root", file});
+        return QImage(file).convertToFormat(QImage::Format_RGB32);
+    }
+    // A cell's pixels as they are on the screen. The picture's first column
+    // lies one pixel left of the window, so every cell is compared from x = 1.
+    QImage cell(const QImage &shot, int row, int col) const {
+        const QPoint topLeft = windowOrigin + BoardOrigin + QPoint(100 * col + 1, 100 * row);
+        return shot.copy(QRect(topLeft, QSize(99, 100)));
+    }
+    static QImage tile(const QImage &picture, int id) {
+        return picture.copy(100 * id + 1, 0, 99, 100).convertToFormat(QImage::Format_RGB32);
+    }
+    // Pixel by pixel: a screenshot carries colour-space data that == would weigh.
+    static bool same(const QImage &a, const QImage &b) {
+        if (a.size() != b.size())
+            return false;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if ((a.pixel(x, y) & 0xffffff) != (b.pixel(x, y) & 0xffffff))
+                    return false;
+        return true;
+    }
+    static bool blank(const QImage &cell) {
+        QImage white(99, 100, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        return same(cell, white);
+    }
+    // What the screen shows in a cell: the face id, -1 back, -2 blank, -3 other.
+    int shows(const QImage &shot, int row, int col) const {
+        const QImage c = cell(shot, row, col);
+        if (same(c, tile(back, 0)))
+            return -1;
+        if (blank(c))
+            return -2;
+        for (int id = 0; id < 18; ++id)
+            if (same(c, tile(sheet, id)))
+                return id;
+        return -3;
+    }
+
+    // Saves through the real dialog; returns the file's lines.
+    QStringList saveAs(const QString &name) {
+        click(SaveButton);
+        QString dialog;
+        if (!waitFor([&] { return !(dialog = windowNamed("^Save file as$")).isEmpty(); }))
+            return {"no save dialog"};
+        run("xdotool", {"windowfocus", "--sync", dialog});
+        run("xdotool", {"type", "--delay", "10", work.filePath(name)});
+        run("xdotool", {"key", "Return"});
+        const QString file = work.filePath(name + ".txt");
+        if (!waitFor([&] { return QFile::exists(file); }))
+            return {"no file written"};
+        QString box;
+        if (!waitFor([&] { return !(box = windowNamed("^project1$")).isEmpty(); }))
+            return {"no success message"};
+        run("xdotool", {"windowfocus", "--sync", box});
+        run("xdotool", {"key", "Return"});
+        waitFor([&] { return windowNamed("^project1$").isEmpty(); });
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray bytes = f.readAll();
+        if (!bytes.endsWith("\r\n"))
+            return {"lines do not end in CR LF"};
+        QStringList lines = QString::fromUtf8(bytes).split("\r\n");
+        lines.removeLast();
+        return lines;
+    }
+
+private slots:
+    void initTestCase() {
+        for (const char *tool : {"Xvfb", "xdotool", "import"})
+            QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(),
+                     qPrintable(QString("%1 is missing: run scripts/install-deps").arg(tool)));
+        for (const char *name : {"kartix1.bmp", "kartix2.bmp", "kartix3.bmp", "pozadie.bmp"})
+            QVERIFY(QFile::copy(QDir(DATA_DIR).filePath(name), work.filePath(name)));
+        sheet = QImage(work.filePath("kartix1.bmp"));
+        back = QImage(work.filePath("pozadie.bmp")).convertToFormat(QImage::Format_RGB32);
+
+        // Xvfb picks a free display and writes its number to descriptor 3.
+        const QString numberFile = work.filePath("display");
+        xvfb.start("sh", {"-c", QString("exec Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten "
+                                        "tcp 3>'%1'")
+                                    .arg(numberFile)});
+        QVERIFY(waitFor([&] {
+            QFile f(numberFile);
+            return f.open(QIODevice::ReadOnly) && f.readAll().trimmed().size() > 0;
+        }));
+        QFile f(numberFile);
+        f.open(QIODevice::ReadOnly);
+        display = ":" + QString::fromLatin1(f.readAll().trimmed());
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        game.setProcessEnvironment(env);
+        game.setWorkingDirectory(work.path());
+        game.start(PROJECT1_BINARY, {});
+        QVERIFY2(game.waitForStarted(), qPrintable(game.errorString()));
+        QString id;
+        QVERIFY(waitFor([&] { return !(id = windowNamed("^Form1$")).isEmpty(); }));
+        const QString geometry = run("xdotool", {"getwindowgeometry", "--shell", id});
+        int x = 0, y = 0;
+        for (const QString &line : geometry.split('\n')) {
+            if (line.startsWith("X="))
+                x = line.mid(2).toInt();
+            if (line.startsWith("Y="))
+                y = line.mid(2).toInt();
+        }
+        windowOrigin = QPoint(x, y);
+        QVERIFY(windowNamed("^project1$").isEmpty()); // no error box
+    }
+
+    void playAndSave() {
+        // The start-up board is face down.
+        QVERIFY(waitFor([&] { return shows(screen(), 0, 0) == -1; }));
+        click(NewGameButton);
+
+        // Learn the dealt layout from a first save.
+        const QStringList first = saveAs("first");
+        QCOMPARE(first.size(), 48);
+        QCOMPARE(first.mid(0, 8),
+                 (QStringList{"TRUE", "0", "0", "1", "kartix1.bmp", "5", "1", "1000"}));
+        auto idAt = [&](int row, int col) { return first[8 + 2 * (5 * row + col)].toInt(); };
+        const int id = idAt(0, 0);
+        QPoint partner;
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 5; ++c)
+                if ((r || c) && idAt(r, c) == id)
+                    partner = QPoint(c, r);
+
+        // A turned card shows its face; the pair turns into two white cells.
+        click(cellCentre(0, 0));
+        QVERIFY(waitFor([&] { return shows(screen(), 0, 0) == id; }));
+        click(cellCentre(partner.y(), partner.x()));
+        QVERIFY(waitFor([&] {
+            const QImage s = screen();
+            return shows(s, 0, 0) == -2 && shows(s, partner.y(), partner.x()) == -2;
+        }));
+
+        // A miss: both faces are seen, then the computer moves and the player
+        // is left with every card face down or found.
+        QList<QPoint> miss;
+        for (int r = 0; r < 4 && miss.size() < 2; ++r)
+            for (int c = 0; c < 5 && miss.size() < 2; ++c)
+                if (idAt(r, c) != id &&
+                    (miss.isEmpty() || idAt(r, c) != idAt(miss[0].y(), miss[0].x())))
+                    miss << QPoint(c, r);
+        click(cellCentre(miss[0].y(), miss[0].x()));
+        QVERIFY(waitFor([&] {
+            return shows(screen(), miss[0].y(), miss[0].x()) == idAt(miss[0].y(), miss[0].x());
+        }));
+        click(cellCentre(miss[1].y(), miss[1].x()));
+        // During the pause the second face is on the screen.
+        QVERIFY(waitFor(
+            [&] {
+                return shows(screen(), miss[1].y(), miss[1].x()) == idAt(miss[1].y(), miss[1].x());
+            },
+            900));
+        QImage settled;
+        QVERIFY(waitFor([&] {
+            settled = screen();
+            for (int r = 0; r < 4; ++r)
+                for (int c = 0; c < 5; ++c)
+                    if (shows(settled, r, c) >= 0)
+                        return false;
+            return true;
+        }));
+
+        // The saved file agrees with the screen.
+        const QStringList second = saveAs("second");
+        QCOMPARE(second.size(), 48);
+        QCOMPARE(second[1], QString("1"));
+        const QImage now = screen();
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 5; ++c) {
+                QCOMPARE(second[8 + 2 * (5 * r + c)].toInt(), idAt(r, c));
+                const bool found = second[9 + 2 * (5 * r + c)] == "TRUE";
+                QCOMPARE(shows(now, r, c), found ? -2 : -1);
+            }
+        QCOMPARE(second[9], QString("TRUE"));
+    }
+
+    void cleanupTestCase() {
+        game.kill();
+        game.waitForFinished();
+        xvfb.terminate();
+        xvfb.waitForFinished();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEndToEnd)
+#include "test_e2e.moc"
