@@ -359,6 +359,157 @@ private slots:
         QVERIFY(g.form->KtoHra);
         QVERIFY(!g.form->Timer1->Enabled());
     }
+
+    void saveAndLoadTwoPlayerGame() {
+        Started g(2, 2, 7);
+        const QList<QPoint> pair = g.CellsOf(5);
+        g.Click(pair[0].y(), pair[0].x());
+        g.Click(pair[1].y(), pair[1].x());
+        const auto [a, b] = g.Miss();
+        g.Click(a.y(), a.x());
+        g.Click(b.y(), b.x());
+        QVERIFY(!g.form->KtoHra);
+        const QString name = g.pictures.Path("hra");
+        g.script.fileAnswers.push_back(name);
+        g.form->Button2Click();
+        QCOMPARE(g.script.messages, QStringList{"Uloženie prebehlo úspešne"});
+        QVERIFY(QFile::exists(name + ".txt"));
+
+        // Another game replaces everything; the load brings it all back.
+        g.Choose(1, 3, 2, 5);
+        g.form->Button1Click();
+        g.form->Label8->setText("Hráč 1");
+        g.script.fileAnswers.push_back(name + ".txt");
+        g.form->Button3Click();
+        QVERIFY(g.script.errors.isEmpty());
+        QVERIFY(!g.form->KtoHra);
+        QCOMPARE(g.form->Skore1, 1);
+        QCOMPARE(g.form->Skore2, 0);
+        QCOMPARE(g.form->Hraci, 2);
+        QCOMPARE(g.form->Sirka, 7);
+        QCOMPARE(g.form->Uroven, 2);
+        QCOMPARE(g.form->Interval, 15);
+        QCOMPARE(g.form->Cas, 750);
+        QCOMPARE(g.form->Kartix, QString("kartix1.bmp"));
+        QCOMPARE(g.form->Label5->text(), QString("1"));
+        QCOMPARE(g.form->Label6->text(), QString("0"));
+        QCOMPARE(g.form->Label8->text(), QString("Hráč 1")); // left alone
+        QCOMPARE(g.form->Image4->width(), 700);
+        QCOMPARE(g.Cell(pair[0].y(), pair[0].x()), -2);
+        QCOMPARE(g.Cell(a.y(), a.x()), -1);
+        // The settings panel keeps the user's last choices.
+        QVERIFY(g.form->RadioButton1->isChecked());
+
+        // Player 2 is to move in the loaded game.
+        g.Press(a.y(), a.x());
+        QCOMPARE(g.form->Label8->text(), QString("Hráč 2"));
+        QCOMPARE(g.FaceUp(), 1);
+    }
+
+    void cancelledDialogsChangeNothing() {
+        Started g(1, 1);
+        const QImage before = g.form->Image4->Picture().copy();
+        g.form->Button2Click();
+        g.form->Button3Click();
+        QCOMPARE(g.script.fileDialogs, (QStringList{"save", "open"}));
+        QVERIFY(g.script.messages.isEmpty());
+        QCOMPARE(QDir(g.pictures.Path("")).entryList({"*.txt"}), QStringList());
+        QCOMPARE(g.form->Image4->Picture(), before);
+    }
+
+    void loadWhileTimerRunsKeepsItRunning() {
+        Started g(1, 1);
+        const QString name = g.pictures.Path("hra");
+        g.script.fileAnswers.push_back(name);
+        g.form->Button2Click();
+        g.Press(0, 0);
+        g.Tick(3);
+        g.script.fileAnswers.push_back(name + ".txt");
+        g.form->Button3Click();
+        QVERIFY(g.form->Timer1->Enabled());
+        QCOMPARE(g.form->Sekundy, uint8_t(3));
+        QCOMPARE(g.form->Label1->text(), QString("3"));
+    }
+
+    // A rejected file or a failed save changes nothing and shows the error.
+    void failedSaveOrLoadChangesNothing_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("load: no such file") << "load" << QByteArray();
+        QTest::newRow("load: bad score") << "load"
+                                         << QByteArray("TRUE\r\nxx\r\n0\r\n1\r\nkartix1.bmp\r\n"
+                                                       "5\r\n1\r\n1000\r\n");
+        QTest::newRow("load: sheet elsewhere")
+            << "load" << QByteArray("TRUE\r\n0\r\n0\r\n1\r\n../kartix1.bmp\r\n5\r\n1\r\n1000\r\n");
+        QTest::newRow("save: no such folder") << "save" << QByteArray();
+    }
+    void failedSaveOrLoadChangesNothing() {
+        QFETCH(QString, command);
+        QFETCH(QByteArray, file);
+        Started g(2, 2, 7);
+        const QList<QPoint> pair = g.CellsOf(1);
+        g.Click(pair[0].y(), pair[0].x());
+        g.Click(pair[1].y(), pair[1].x());
+        const QString name = g.pictures.Path(command == "save" ? "missing/hra" : "hra.txt");
+        if (!file.isEmpty()) {
+            QFile f(name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        const QImage picture = g.form->Image4->Picture().copy();
+        g.script.fileAnswers.push_back(name);
+        platform::Guard([&] {
+            if (command == "save")
+                g.form->Button2Click();
+            else
+                g.form->Button3Click();
+        });
+        QCOMPARE(g.script.errors.size(), 1);
+        QVERIFY(g.script.messages.isEmpty());
+        QCOMPARE(g.form->Image4->Picture(), picture);
+        QCOMPARE(g.form->Image4->width(), 700);
+        QCOMPARE(g.form->Sirka, 7);
+        QCOMPARE(g.form->Skore1, 1);
+        QCOMPARE(g.form->Label5->text(), QString("1"));
+        QCOMPARE(g.form->Hraci, 2);
+        QCOMPARE(g.form->Interval, 15);
+        QCOMPARE(g.form->Plocha->Sirka, 7);
+        QVERIFY(g.form->KtoHra);
+        QVERIFY(!QFile::exists(g.pictures.Path("missing")));
+    }
+
+    void saveWithoutGameSaysSo() {
+        Started g(2, 1);
+        g.KeepOnly({0});
+        const QList<QPoint> last = g.CellsOf(0);
+        g.Click(last[0].y(), last[0].x());
+        g.Click(last[1].y(), last[1].x());
+        QVERIFY(!g.form->Plocha);
+        g.script.messages.clear();
+        g.form->Button2Click();
+        QVERIFY(g.script.fileDialogs.isEmpty());
+        QCOMPARE(g.script.messages, QStringList{"Nie je čo uložiť: žiadna hra práve neprebieha."});
+    }
+
+    void loadAfterFinishedGameBuildsBoard() {
+        Started g(1, 1);
+        const QString name = g.pictures.Path("hra");
+        g.script.fileAnswers.push_back(name);
+        g.form->Button2Click();
+        g.KeepOnly({3});
+        const QList<QPoint> last = g.CellsOf(3);
+        g.Click(last[0].y(), last[0].x());
+        g.Click(last[1].y(), last[1].x());
+        QVERIFY(!g.form->Plocha);
+
+        g.script.fileAnswers.push_back(name + ".txt");
+        g.form->Button3Click();
+        QVERIFY(g.form->Plocha);
+        QVERIFY(g.form->KtoHra);
+        QCOMPARE(g.Cell(last[0].y(), last[0].x()), -1); // face down again
+        g.Press(0, 0);
+        QCOMPARE(g.FaceUp(), 1);
+    }
 };
 
 QTEST_MAIN(TestFlow)
