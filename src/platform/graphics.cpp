@@ -42,6 +42,10 @@ TBitmap TBitmap::LoadFromFile(const QString &fileName) {
         throw PictureError(
             QStringLiteral("Obrázok \"%1\" sa nepodarilo načítať: %2.").arg(fileName, why));
     }
+    // Opaque pictures take the faces' own format once here, so that every later
+    // draw is a plain copy instead of a conversion of each pixel.
+    if (!image.hasAlphaChannel() && image.format() != QImage::Format_RGB888)
+        image.convertTo(QImage::Format_RGB888);
     return TBitmap(std::move(image));
 }
 
@@ -78,11 +82,14 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     if (rect.isEmpty())
         return;
     {
+        // A one-pixel outline in the pen colour around a brush-coloured inside,
+        // made of two solid fills: on a 24-bit surface a stroked outline goes
+        // through the generic span path, which costs many times more.
         QPainter painter(target_);
-        painter.fillRect(rect, brush_);
-        painter.setPen(QPen(pen_, 0));
-        // A cosmetic pen covers the outer pixels of the rectangle.
-        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+        painter.fillRect(rect, pen_);
+        const QRect inside = rect.adjusted(1, 1, -1, -1);
+        if (!inside.isEmpty())
+            painter.fillRect(inside, brush_);
     }
     changed(rect);
 }
