@@ -1,6 +1,9 @@
 #include "hraunit.h"
 
+#include "platform/convert.h"
+#include "platform/errors.h"
 #include "platform/random.h"
+#include "platform/textfile.h"
 
 #include <QPainter>
 #include <utility>
@@ -30,15 +33,19 @@ TPlocha::TPlocha(int32_t S, platform::TCanvas *C, int32_t T, int32_t Lvl, const 
 
 void TPlocha::NacitanieBMP(const QString &P) {
     // The sheet is read before any card is touched.
-    const TBitmap bitmapA = TBitmap::LoadFromFile(P);
-    const int32_t posledne = (Sirka * Vyska) / 2 - 1;
+    rozdaj(TBitmap::LoadFromFile(P), Karty);
+}
+
+void TPlocha::rozdaj(const TBitmap &harok, TKarty &karty) {
+    const int32_t sirka = static_cast<int32_t>(karty.front().size());
+    const int32_t posledne = (sirka * Vyska) / 2 - 1;
     int32_t a = 0;
-    for (auto &riadok : Karty) {
+    for (auto &riadok : karty) {
         for (auto &karta : riadok) {
             TBitmap tvar(Bunka, Bunka);
             {
                 QPainter painter(&tvar.Image());
-                painter.drawImage(-Bunka * a, 0, bitmapA.Image());
+                painter.drawImage(-Bunka * a, 0, harok.Image());
             }
             karta.BMP = std::move(tvar);
             karta.Otocene = false;
@@ -64,7 +71,11 @@ void TPlocha::Zamiesaj() {
 }
 
 void TPlocha::Kresli() {
-    Pozadie = TBitmap::LoadFromFile(PozadieSubor);
+    kresli(TBitmap::LoadFromFile(PozadieSubor));
+}
+
+void TPlocha::kresli(TBitmap pozadie) {
+    Pozadie = std::move(pozadie);
     for (int32_t i = 0; i < Vyska; ++i) {
         for (int32_t j = 0; j < Sirka; ++j) {
             if (!Karty[i][j].Najdene)
@@ -194,4 +205,175 @@ void TPlocha::Pocitac() {
         yy = platform::Random(Vyska);
     }
     OtocKartu(xx, yy);
+}
+
+namespace {
+
+constexpr int32_t NajmenejStlpcov = 2; // with one column the hardest level finds no card
+constexpr int32_t NajviacStlpcov = 9;  // the board picture holds nine
+
+QString riadok(int line) {
+    return QStringLiteral("Riadok %1: ").arg(line);
+}
+
+// Why a text is no plain name of a file in the working directory, or an empty
+// text when it is one. A saved game must not lead the program to other paths.
+QString preCoNieJeNazov(const QString &name) {
+    if (name.isEmpty())
+        return QStringLiteral("chýba názov súboru s obrázkami kariet.");
+    for (const QChar c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return QStringLiteral("názov súboru s obrázkami kariet obsahuje riadiace znaky.");
+    // ":" also starts Qt's built-in resources and drive letters.
+    if (name.contains(u'/') || name.contains(u'\\') || name.contains(u':') ||
+        name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("\"%1\" nie je názov súboru v pracovnom priečinku: názov nesmie "
+                              "obsahovať priečinok, \"/\", \"\\\", \":\" ani \"..\".")
+            .arg(name);
+    return {};
+}
+
+} // namespace
+
+SavedGame ReadSavedGame(platform::TextReader &reader) {
+    int line = 0;
+    auto next = [&]() {
+        ++line;
+        if (reader.AtEnd())
+            throw platform::SavedGameError(
+                QStringLiteral("Riadok %1 chýba: súbor je kratší, ako má byť.").arg(line));
+        return reader.ReadLine();
+    };
+    auto celeCislo = [&](const QString &text) {
+        try {
+            return platform::StrToInt(text);
+        } catch (const platform::ConvertError &e) {
+            throw platform::ConvertError(riadok(line) + e.message());
+        }
+    };
+    auto logicka = [&](const QString &text) {
+        try {
+            return platform::StrToBool(text);
+        } catch (const platform::ConvertError &e) {
+            throw platform::ConvertError(riadok(line) + e.message());
+        }
+    };
+
+    SavedGame hra;
+    TLoad &h = hra.header;
+    // Lines 1 to 4 belong to the window, which converts them after the load;
+    // they are checked here so that it cannot fail half-way.
+    logicka(h[0] = next());
+    celeCislo(h[1] = next());
+    celeCislo(h[2] = next());
+    celeCislo(h[3] = next());
+    if (const QString why = preCoNieJeNazov(h[4] = next()); !why.isEmpty())
+        throw platform::SavedGameError(riadok(line) + why);
+    hra.sirka = celeCislo(h[5] = next());
+    if (hra.sirka < NajmenejStlpcov || hra.sirka > NajviacStlpcov)
+        throw platform::SavedGameError(
+            riadok(line) + QStringLiteral("počet stĺpcov musí byť od %1 do %2, v súbore je %3.")
+                               .arg(NajmenejStlpcov)
+                               .arg(NajviacStlpcov)
+                               .arg(hra.sirka));
+    hra.uroven = celeCislo(h[6] = next());
+    hra.cas = celeCislo(h[7] = next());
+
+    // 4*Sirka cards over 2*Sirka ids with none more than twice: each id then
+    // lies on exactly two cards, and every pair can be found.
+    const int32_t idCount = 2 * hra.sirka;
+    struct Videne {
+        int count = 0;
+        int foundLine = 0;
+        bool found = false;
+    };
+    std::vector<Videne> videne(static_cast<size_t>(idCount));
+    for (int32_t k = 0; k < TPlocha::Vyska * hra.sirka; ++k) {
+        const int32_t id = celeCislo(next());
+        if (id < 0 || id >= idCount)
+            throw platform::SavedGameError(
+                riadok(line) + QStringLiteral("číslo karty musí byť od 0 do %1, v súbore je %2.")
+                                   .arg(idCount - 1)
+                                   .arg(id));
+        Videne &v = videne[static_cast<size_t>(id)];
+        if (v.count == 2)
+            throw platform::SavedGameError(
+                riadok(line) +
+                QStringLiteral("karta %1 je v súbore tretíkrát, každá smie byť len dvakrát.")
+                    .arg(id));
+        const bool found = logicka(next());
+        if (v.count == 1 && v.found != found)
+            throw platform::SavedGameError(
+                riadok(line) +
+                (found
+                     ? QStringLiteral("karta %1 je nájdená, ale jej dvojica na riadku %2 nie.")
+                     : QStringLiteral("karta %1 nie je nájdená, ale jej dvojica na riadku %2 áno."))
+                    .arg(id)
+                    .arg(v.foundLine));
+        ++v.count;
+        v.found = found;
+        v.foundLine = line;
+        hra.cards.push_back({id, found});
+    }
+    return hra;
+}
+
+void TPlocha::Save(const QString &Subor, bool KtoHra, int32_t Skore1, int32_t Skore2, int32_t Hraci,
+                   const QString &Kartix) {
+    using platform::BoolToStr;
+    using platform::IntToStr;
+    // The name is used whole: a shortened one could name another file.
+    platform::TextWriter subor(Subor + QStringLiteral(".txt"));
+    subor.WriteLine(BoolToStr(KtoHra));
+    subor.WriteLine(IntToStr(Skore1));
+    subor.WriteLine(IntToStr(Skore2));
+    subor.WriteLine(IntToStr(Hraci));
+    subor.WriteLine(Kartix);
+    subor.WriteLine(IntToStr(Sirka));
+    subor.WriteLine(IntToStr(Uroven));
+    subor.WriteLine(IntToStr(Cas));
+    for (const auto &riadokKariet : Karty) {
+        for (const auto &karta : riadokKariet) {
+            subor.WriteLine(IntToStr(karta.Oznacenie));
+            subor.WriteLine(BoolToStr(karta.Najdene));
+        }
+    }
+    subor.Commit();
+}
+
+TLoad TPlocha::Load(const QString &Subor) {
+    // Everything that can fail comes first: the file, then both pictures.
+    SavedGame hra;
+    {
+        platform::TextReader subor(Subor);
+        hra = ReadSavedGame(subor);
+    }
+    TBitmap harok;
+    try {
+        harok = TBitmap::LoadFromFile(hra.header[4]);
+    } catch (const platform::PictureError &e) {
+        throw platform::PictureError(riadok(5) + e.message());
+    }
+    TBitmap pozadie = TBitmap::LoadFromFile(PozadieSubor);
+
+    // A fresh deck gives the faces; both cards of a pair take the one of the
+    // later row holding the id (row 2 below Sirka, else row 3), so they share it.
+    const int32_t sirka = hra.sirka;
+    TKarty cerstve = prazdneKarty(sirka);
+    rozdaj(harok, cerstve);
+    TKarty pole = prazdneKarty(sirka);
+    for (size_t k = 0; k < hra.cards.size(); ++k) {
+        const SavedCard &ulozena = hra.cards[k];
+        TZaznam &karta = pole[k / static_cast<size_t>(sirka)][k % static_cast<size_t>(sirka)];
+        karta.Oznacenie = ulozena.id;
+        karta.Najdene = ulozena.found;
+        karta.BMP = cerstve[ulozena.id < sirka ? 2 : 3][ulozena.id % sirka].BMP;
+    }
+
+    Sirka = sirka;
+    Uroven = hra.uroven;
+    Cas = hra.cas;
+    Karty = std::move(pole);
+    kresli(std::move(pozadie));
+    return hra.header;
 }

@@ -1,0 +1,485 @@
+#include "fixtures.h"
+#include "hraunit.h"
+#include "platform/errors.h"
+
+#include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
+
+using platform::TCanvas;
+
+namespace {
+
+// A board picture of the window's size.
+struct Surface {
+    QImage image{902, 400, QImage::Format_RGB888};
+    TCanvas canvas{&image};
+    Surface() { image.fill(Qt::black); }
+    int Cell(int row, int col) const {
+        return PictureFixture::Classify(image.pixel(100 * col + 50, 100 * row + 50));
+    }
+};
+
+// Everything a load could change, pictures by identity.
+struct Snapshot {
+    int32_t sirka = 0, cas = 0, uroven = 0;
+    QList<int> ids;
+    QList<bool> found, up;
+    QList<qint64> faces;
+    qint64 back = 0;
+    QImage canvas;
+};
+
+Snapshot snapshot(const TPlocha &p, const Surface &s) {
+    Snapshot n{p.Sirka, p.Cas, p.Uroven, {}, {}, {}, {}, p.Pozadie.Image().cacheKey(), s.image};
+    for (const auto &row : p.Karty)
+        for (const auto &k : row) {
+            n.ids << k.Oznacenie;
+            n.found << k.Najdene;
+            n.up << k.Otocene;
+            n.faces << k.BMP.Image().cacheKey();
+        }
+    return n;
+}
+
+void compareSnapshots(const Snapshot &a, const Snapshot &b) {
+    QCOMPARE(a.sirka, b.sirka);
+    QCOMPARE(a.cas, b.cas);
+    QCOMPARE(a.uroven, b.uroven);
+    QCOMPARE(a.ids, b.ids);
+    QCOMPARE(a.found, b.found);
+    QCOMPARE(a.up, b.up);
+    QCOMPARE(a.faces, b.faces);
+    QCOMPARE(a.back, b.back);
+    QVERIFY(a.canvas == b.canvas);
+}
+
+// A valid saved game of `columns` columns, dealt but not shuffled (card k has
+// id (row % 2) * columns + column), with the pair of id 4 found. Card k has its
+// id on line 9 + 2k and its flag on line 10 + 2k.
+QList<QByteArray> validLines(int columns = 5) {
+    QList<QByteArray> lines{"TRUE", "3",  "1", "1", "kartix2.bmp", QByteArray::number(columns),
+                            "2",    "750"};
+    for (int k = 0; k < 4 * columns; ++k) {
+        const int id = (k / columns % 2) * columns + k % columns;
+        lines << QByteArray::number(id) << (id == 4 ? "TRUE" : "FALSE");
+    }
+    return lines;
+}
+
+QList<QByteArray> with(QList<QByteArray> lines, int line, const QByteArray &value) {
+    lines[line - 1] = value;
+    return lines;
+}
+
+QByteArray joined(const QList<QByteArray> &lines, const QByteArray &lineBreak = "\r\n") {
+    QByteArray out;
+    for (const QByteArray &line : lines)
+        out += line + lineBreak;
+    return out;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList folderListing(const PictureFixture &fx) {
+    return QDir(fx.Path(".")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+// The two cards of every pair share one face, and no other cards do.
+void checkSharedFaces(const TPlocha &p) {
+    QList<const TZaznam *> cards;
+    for (const auto &row : p.Karty)
+        for (const auto &k : row)
+            cards << &k;
+    for (qsizetype a = 0; a < cards.size(); ++a)
+        for (qsizetype b = a + 1; b < cards.size(); ++b)
+            QCOMPARE(cards[a]->BMP.SharesPixelsWith(cards[b]->BMP),
+                     cards[a]->Oznacenie == cards[b]->Oznacenie);
+}
+
+// Makes files larger than `bytes` fail to write, as on a full disk.
+struct FileSizeLimit {
+    rlimit previous{};
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit limit = previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &previous); }
+};
+
+} // namespace
+
+class TestSaveFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void roundTripRestoresGame_data() {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("ktoHra");
+        QTest::addColumn<int>("skore1");
+        QTest::addColumn<int>("skore2");
+        QTest::addColumn<int>("hraci");
+        QTest::addColumn<int>("uroven");
+        QTest::addColumn<int>("cas");
+        QTest::newRow("5 columns") << 5 << "hra" << true << 0 << 2 << 1 << 1 << 1000;
+        QTest::newRow("7 columns, name ends in .txt")
+            << 7 << "hra.txt" << false << 4 << 3 << 2 << 2 << 750;
+        QTest::newRow("9 columns") << 9 << "deviat" << false << 8 << 1 << 2 << 3 << 500;
+    }
+    void roundTripRestoresGame() {
+        QFETCH(int, columns);
+        QFETCH(QString, name);
+        QFETCH(bool, ktoHra);
+        QFETCH(int, skore1);
+        QFETCH(int, skore2);
+        QFETCH(int, hraci);
+        QFETCH(int, uroven);
+        QFETCH(int, cas);
+        PictureFixture fx;
+        fx.WriteSheet("kartix2.bmp");
+        fx.WriteBack();
+        Surface s1;
+        TPlocha saved(columns, &s1.canvas, cas, uroven, "kartix2.bmp");
+        for (auto &row : saved.Karty)
+            for (auto &k : row)
+                k.Najdene = k.Oznacenie == 0 || k.Oznacenie == 3;
+        saved.Save(name, ktoHra, skore1, skore2, hraci, "kartix2.bmp");
+        // ".txt" is always added, also after a name that has it.
+        QVERIFY(QFile::exists(name + ".txt"));
+        QVERIFY(!QFile::exists(name) || !name.endsWith(".txt"));
+
+        Surface s2;
+        TPlocha loaded(5, &s2.canvas, 1000, 1, "kartix2.bmp");
+        loaded.OtocKartu(0, 0);
+        const TLoad header = loaded.Load(name + ".txt");
+        const TLoad expected{
+            ktoHra ? "TRUE" : "FALSE", QString::number(skore1), QString::number(skore2),
+            QString::number(hraci),    "kartix2.bmp",           QString::number(columns),
+            QString::number(uroven),   QString::number(cas)};
+        QCOMPARE(header, expected);
+        QCOMPARE(loaded.Sirka, columns);
+        QCOMPARE(loaded.Uroven, uroven);
+        QCOMPARE(loaded.Cas, cas);
+        QCOMPARE(int(loaded.Karty.size()), 4);
+        for (int r = 0; r < 4; ++r) {
+            QCOMPARE(int(loaded.Karty[r].size()), columns);
+            for (int c = 0; c < columns; ++c) {
+                const TZaznam &k = loaded.Karty[r][c];
+                QCOMPARE(k.Oznacenie, saved.Karty[r][c].Oznacenie);
+                QCOMPARE(k.Najdene, saved.Karty[r][c].Najdene);
+                QVERIFY(!k.Otocene);
+                QCOMPARE(PictureFixture::Classify(k.BMP.Image().pixel(50, 50)), k.Oznacenie);
+                // Redrawn: found cards blank, all others face down.
+                QCOMPARE(s2.Cell(r, c), k.Najdene ? -2 : -1);
+            }
+        }
+        checkSharedFaces(loaded);
+    }
+
+    void savedSevenColumnGameIsExact() {
+        PictureFixture fx;
+        fx.WriteSheet("kartix1.bmp");
+        fx.WriteBack();
+        Surface s;
+        TPlocha p(7, &s.canvas, 750, 2, "kartix1.bmp");
+        p.NacitanieBMP("kartix1.bmp"); // unshuffled: rows hold 0..6, 7..13, 0..6, 7..13
+        for (auto &row : p.Karty)
+            for (auto &k : row)
+                k.Najdene = k.Oznacenie == 2 || k.Oznacenie == 13;
+        p.Karty[1][1].Otocene = true; // not saved
+        p.Save("hra", false, 12, -1, 2, QString::fromUtf8("kartičky.bmp"));
+
+        QByteArray expected = "FALSE\r\n12\r\n-1\r\n2\r\nkarti\xC4\x8Dky.bmp\r\n7\r\n2\r\n750\r\n";
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 7; ++c) {
+                const int id = (r % 2) * 7 + c;
+                expected += QByteArray::number(id) + "\r\n";
+                expected += (id == 2 || id == 13) ? "TRUE\r\n" : "FALSE\r\n";
+            }
+        const QByteArray bytes = readFile("hra.txt");
+        QCOMPARE(bytes, expected);
+        QCOMPARE(bytes.count("\r\n"), 64);
+        QCOMPARE(bytes.count('\n'), 64);
+        QCOMPARE(bytes.count('\r'), 64);
+        QCOMPARE(bytes.split('\n')[5], QByteArray("7\r"));
+    }
+
+    void acceptedForms_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QList<int>>("foundIds");
+        QTest::addColumn<int>("uroven");
+        QTest::addColumn<int>("cas");
+        const QList<QByteArray> v = validLines();
+        QByteArray mixed;
+        for (qsizetype i = 0; i < v.size(); ++i)
+            mixed += v[i] + QList<QByteArray>{"\r\n", "\n", "\r"}[i % 3];
+        QTest::newRow("CR LF") << joined(v) << QList<int>{4} << 2 << 750;
+        QTest::newRow("LF") << joined(v, "\n") << QList<int>{4} << 2 << 750;
+        QTest::newRow("CR") << joined(v, "\r") << QList<int>{4} << 2 << 750;
+        QTest::newRow("mixed breaks") << mixed << QList<int>{4} << 2 << 750;
+        QTest::newRow("no final break") << joined(v).chopped(2) << QList<int>{4} << 2 << 750;
+        QTest::newRow("text after end mark") << joined(v) + "\x1A" + "garbage\r\n"
+                                             << QList<int>{4} << 2 << 750;
+        QTest::newRow("extra lines") << joined(v) + "more\r\n" << QList<int>{4} << 2 << 750;
+        QTest::newRow("found as true, 1 and 0")
+            << joined(with(with(with(with(v, 10, "true"), 30, "1"), 18, "0"), 38, "0"))
+            << QList<int>{0} << 2 << 750;
+        QTest::newRow("other number forms")
+            << joined(with(with(with(v, 9, "$0"), 11, " x1"), 14, "0.0")) << QList<int>{4} << 2
+            << 750;
+        QTest::newRow("level outside 1..3, any pause")
+            << joined(with(with(v, 7, "4"), 8, "-20")) << QList<int>{4} << 4 << -20;
+        QTest::newRow("header forms as read")
+            << joined(with(with(with(v, 1, "tRuE"), 2, "$10"), 4, " 0")) << QList<int>{4} << 2
+            << 750;
+        QTest::newRow("sheet name in other letter case")
+            << joined(with(v, 5, "Kartix2.BMP")) << QList<int>{4} << 2 << 750;
+    }
+    void acceptedForms() {
+        QFETCH(QByteArray, file);
+        QFETCH(QList<int>, foundIds);
+        QFETCH(int, uroven);
+        QFETCH(int, cas);
+        PictureFixture fx;
+        fx.WriteSheet("kartix2.bmp");
+        fx.WriteBack();
+        writeFile("hra.txt", file);
+        Surface s;
+        TPlocha p(9, &s.canvas, 500, 3, "kartix2.bmp");
+        const TLoad header = p.Load("hra.txt");
+        // The header comes back as the text of lines 1 to 8.
+        const QList<QByteArray> lines = file.replace("\r\n", "\n").replace('\r', '\n').split('\n');
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(header[i], QString::fromUtf8(lines[i]));
+        QCOMPARE(p.Sirka, 5);
+        QCOMPARE(p.Uroven, uroven);
+        QCOMPARE(p.Cas, cas);
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 5; ++c) {
+                const TZaznam &k = p.Karty[r][c];
+                QCOMPARE(k.Oznacenie, (r % 2) * 5 + c);
+                QCOMPARE(k.Najdene, foundIds.contains(k.Oznacenie));
+                QCOMPARE(s.Cell(r, c), k.Najdene ? -2 : -1);
+            }
+    }
+
+    // Each check of a load: the board stays exactly as it was and the message
+    // names the line and says why.
+    void rejectedFileChangesNothing_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("remove");   // a file removed before loading
+        QTest::addColumn<QString>("loadName"); // what Load is given
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("why");
+        const QList<QByteArray> v = validLines();
+        const auto row = [](const char *name, const QByteArray &file, const QString &where,
+                            const QString &why, const QString &remove = {},
+                            const QString &loadName = "hra.txt") {
+            QTest::newRow(name) << file << remove << loadName << where << why;
+        };
+        row("empty file", "", "Riadok 1 chýba", "kratší");
+        row("cut short", joined(v.first(30)), "Riadok 31 chýba", "kratší");
+        row("end mark inside", joined(v.first(19)) + "\x1A" + joined(v.sliced(19)),
+            "Riadok 20 chýba", "kratší");
+        row("line 1 not a boolean", joined(with(v, 1, "ANO")), "Riadok 1:", "\"ANO\"");
+        row("line 1 with trailing blank", joined(with(v, 1, "TRUE ")), "Riadok 1:", "\"TRUE \"");
+        row("line 2 fraction", joined(with(v, 2, "1.5")), "Riadok 2:", "\"1.5\"");
+        row("line 3 word", joined(with(v, 3, "tri")), "Riadok 3:", "\"tri\"");
+        row("line 4 empty", joined(with(v, 4, "")), "Riadok 4:", "\"\"");
+        row("line 7 boolean", joined(with(v, 7, "TRUE")), "Riadok 7:", "\"TRUE\"");
+        row("line 8 too large", joined(with(v, 8, "3000000000")), "Riadok 8:", "\"3000000000\"");
+        row("line 6 word", joined(with(v, 6, "five")), "Riadok 6:", "\"five\"");
+        row("one column", joined(with(v, 6, "1")), "Riadok 6:", "od 2 do 9");
+        row("ten columns", joined(with(v, 6, "10")), "Riadok 6:", "od 2 do 9");
+        row("no columns", joined(with(v, 6, "0")), "Riadok 6:", "od 2 do 9");
+        row("negative columns", joined(with(v, 6, "$FFFFFFFF")), "Riadok 6:", "od 2 do 9");
+        row("more columns than cards", joined(with(v, 6, "7")), "Riadok 49 chýba", "kratší");
+        row("id too large", joined(with(v, 9, "10")), "Riadok 9:", "od 0 do 9");
+        row("id negative", joined(with(v, 9, "-1")), "Riadok 9:", "od 0 do 9");
+        row("id not a number", joined(with(v, 13, "2a")), "Riadok 13:", "\"2a\"");
+        row("id three times", joined(with(v, 11, "0")), "Riadok 29:", "tretíkrát");
+        row("pair half found", joined(with(v, 10, "TRUE")), "Riadok 30:", "riadku 10");
+        row("pair half not found", joined(with(v, 38, "FALSE")), "Riadok 38:", "riadku 18");
+        row("found flag word", joined(with(v, 10, "ano")), "Riadok 10:", "\"ano\"");
+        row("found flag trailing blank", joined(with(v, 12, "FALSE ")), "Riadok 12:", "\"FALSE \"");
+        row("no sheet name", joined(with(v, 5, "")), "Riadok 5:", "chýba názov");
+        row("sheet in parent folder", joined(with(v, 5, "../kartix2.bmp")),
+            "Riadok 5:", "priečinok");
+        row("sheet in subfolder", joined(with(v, 5, "sub/kartix1.bmp")), "Riadok 5:", "priečinok");
+        row("sheet by absolute path", joined(with(v, 5, "@ABS@")), "Riadok 5:", "priečinok");
+        row("sheet with backslash", joined(with(v, 5, "sub\\kartix1.bmp")),
+            "Riadok 5:", "priečinok");
+        row("parent folder as name", joined(with(v, 5, "..")), "Riadok 5:", "priečinok");
+        row("built-in resource", joined(with(v, 5, ":kartix1.bmp")), "Riadok 5:", "priečinok");
+        row("control character", joined(with(v, 5, "kartix2.bmp\t")), "Riadok 5:", "riadiace");
+        row("sheet missing", joined(with(v, 5, "chyba.bmp")), "Riadok 5:", "chyba.bmp");
+        row("sheet not a picture", joined(with(v, 5, "hra.txt")), "Riadok 5:", "hra.txt");
+        row("back missing", joined(v), "pozadie.bmp", "pozadie.bmp", "pozadie.bmp");
+        row("saved game missing", "", "File not found", "hra.txt", "hra.txt");
+        row("saved game is a folder", "", "Access denied", "sub", {}, "sub");
+    }
+    void rejectedFileChangesNothing() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, remove);
+        QFETCH(QString, loadName);
+        QFETCH(QString, where);
+        QFETCH(QString, why);
+        PictureFixture fx;
+        fx.WriteSheet("kartix1.bmp");
+        fx.WriteSheet("kartix2.bmp");
+        fx.WriteBack();
+        QVERIFY(QDir(fx.Path(".")).mkdir("sub"));
+        fx.WriteSheet("sub/kartix1.bmp");
+        // A board in the middle of a game: one pair out, one card face up.
+        Surface s;
+        TPlocha p(9, &s.canvas, 500, 3, "kartix1.bmp");
+        p.Karty[1][1].Najdene = true;
+        p.Kresli();
+        p.OtocKartu(0, 0);
+
+        writeFile("hra.txt", file.replace("@ABS@", fx.Path("kartix1.bmp").toUtf8()));
+        if (!remove.isEmpty())
+            fx.Remove(remove);
+        const Snapshot before = snapshot(p, s);
+        try {
+            p.Load(loadName);
+            QFAIL("the file was loaded");
+        } catch (const platform::Error &e) {
+            QVERIFY2(e.message().contains(where) && e.message().contains(why),
+                     qPrintable(e.message()));
+        }
+        compareSnapshots(snapshot(p, s), before);
+    }
+
+    void twoLoadsGiveSameBoardWithFacesOfNamedSheet() {
+        PictureFixture fx;
+        fx.WriteSheet("kartix1.bmp");
+        fx.WriteBack();
+        // A sheet whose tile k shows colour 17 - k, unlike the board's own sheet.
+        QImage sheet(1800, 100, QImage::Format_RGB888);
+        for (int k = 0; k < 18; ++k)
+            for (int x = 0; x < 100; ++x)
+                for (int y = 0; y < 100; ++y)
+                    sheet.setPixelColor(100 * k + x, y, PictureFixture::TileColor(17 - k));
+        QVERIFY(sheet.save(fx.Path("obratene.bmp"), "BMP"));
+
+        Surface s;
+        TPlocha p(7, &s.canvas, 750, 2, "kartix1.bmp"); // shuffled
+        for (auto &row : p.Karty)
+            for (auto &k : row)
+                k.Najdene = k.Oznacenie % 3 == 0;
+        p.Save("hra", true, 1, 2, 1, "obratene.bmp");
+
+        Surface s2;
+        TPlocha q(5, &s2.canvas, 1000, 1, "kartix1.bmp");
+        q.Load("hra.txt");
+        const Snapshot first = snapshot(q, s2);
+        QList<QImage> firstFaces;
+        for (const auto &row : q.Karty)
+            for (const auto &k : row)
+                firstFaces << k.BMP.Image();
+        q.OtocKartu(1, 1);
+        q.Load("hra.txt");
+        Snapshot second = snapshot(q, s2);
+        QList<QImage> secondFaces;
+        for (const auto &row : q.Karty)
+            for (const auto &k : row) {
+                secondFaces << k.BMP.Image();
+                QCOMPARE(PictureFixture::Classify(k.BMP.Image().pixel(50, 50)), 17 - k.Oznacenie);
+            }
+        QCOMPARE(secondFaces, firstFaces);
+        second.faces = first.faces; // fresh pictures, same pixels
+        second.back = first.back;
+        compareSnapshots(second, first);
+        QCOMPARE(snapshot(q, s2).ids, snapshot(p, s).ids);
+        checkSharedFaces(q);
+    }
+
+    void failedSaveLeavesEarlierFileWhole() {
+        PictureFixture fx;
+        fx.WriteSheet("kartix1.bmp");
+        fx.WriteBack();
+        Surface s;
+        TPlocha p(9, &s.canvas, 500, 3, "kartix1.bmp");
+        p.Save("hra", true, 0, 0, 1, "kartix1.bmp");
+        const QByteArray earlier = readFile("hra.txt");
+        QVERIFY(earlier.size() > 300);
+        const QStringList files = folderListing(fx);
+
+        p.Karty[0][0].Najdene = true;
+        try {
+            // Room for about 20 lines, then every write fails.
+            FileSizeLimit limit(100);
+            p.Save("hra", false, 5, 6, 2, "kartix1.bmp");
+            QFAIL("the save succeeded");
+        } catch (const platform::InOutError &e) {
+            QVERIFY2(e.message().contains("hra.txt"), qPrintable(e.message()));
+        }
+        QCOMPARE(readFile("hra.txt"), earlier);
+        QCOMPARE(folderListing(fx), files); // no temporary file left behind
+
+        p.Save("hra", false, 5, 6, 2, "kartix1.bmp");
+        QVERIFY(readFile("hra.txt").startsWith("FALSE\r\n5\r\n6\r\n2\r\n"));
+    }
+
+    void saveThatCannotStartWritesNothing_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing folder") << "nie/je/hra"
+                                        << "Invalid filename";
+        QTest::newRow("target is a folder") << "priecinok"
+                                            << "Access denied";
+        QTest::newRow("name too long for one file") << QString(252, u'a') << "Invalid filename";
+    }
+    void saveThatCannotStartWritesNothing() {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        PictureFixture fx;
+        fx.WriteSheet("kartix1.bmp");
+        fx.WriteBack();
+        QVERIFY(QDir(fx.Path(".")).mkdir("priecinok.txt"));
+        Surface s;
+        TPlocha p(5, &s.canvas, 500, 3, "kartix1.bmp");
+        const QStringList files = folderListing(fx);
+        try {
+            p.Save(name, true, 0, 0, 1, "kartix1.bmp");
+            QFAIL("the save succeeded");
+        } catch (const platform::InOutError &e) {
+            QVERIFY2(e.message().startsWith(message), qPrintable(e.message()));
+        }
+        QCOMPARE(folderListing(fx), files);
+    }
+
+    // A path longer than 255 bytes is written and read under its whole name.
+    void longNameIsUsedWhole() {
+        PictureFixture fx;
+        fx.WriteSheet("kartix1.bmp");
+        fx.WriteBack();
+        const QString folders = QString(120, u'a') + "/" + QString(120, u'b');
+        QVERIFY(QDir(fx.Path(".")).mkpath(folders));
+        const QString name = folders + "/" + QString::fromUtf8("uložená hra s dlhým názvom");
+        QVERIFY(name.toUtf8().size() + 4 > 255);
+        Surface s;
+        TPlocha p(5, &s.canvas, 500, 3, "kartix1.bmp");
+        p.Save(name, true, 1, 0, 1, "kartix1.bmp");
+        QVERIFY(QFile::exists(name + ".txt"));
+        QCOMPARE(QDir(fx.Path(folders)).entryList(QDir::Files).size(), 1);
+        QCOMPARE(p.Load(name + ".txt")[1], QStringLiteral("1"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSaveFile)
+#include "test_savefile.moc"
