@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QList>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -63,23 +64,27 @@ void BM_NewGame(benchmark::State &state) {
     }
 }
 
-// Decode the sheet and the back; cut 36 faces and draw 36 backs by plain copies.
+// The least a deal can cost: decode the sheet and the back, cut 36 faces and
+// put the back into every cell by plain copies.
+void floorDeal(QImage &board) {
+    const QImage sheet = decode(Sheet).convertToFormat(QImage::Format_RGB888);
+    std::vector<QImage> faces;
+    faces.reserve(36);
+    for (int k = 0; k < 36; ++k) {
+        QImage face(100, 100, QImage::Format_RGB888);
+        const int a = k % (2 * Sirka);
+        for (int r = 0; r < 100; ++r)
+            std::memcpy(face.scanLine(r), sheet.constScanLine(r) + a * 300, 300);
+        faces.push_back(std::move(face));
+    }
+    copyBoard(board, decode(Back).convertToFormat(QImage::Format_RGB888));
+    benchmark::DoNotOptimize(faces.data());
+}
+
 void BM_NewGame_Floor(benchmark::State &state) {
     Surface s;
-    for (auto _ : state) {
-        const QImage sheet = decode(Sheet).convertToFormat(QImage::Format_RGB888);
-        std::vector<QImage> faces;
-        faces.reserve(36);
-        for (int k = 0; k < 36; ++k) {
-            QImage face(100, 100, QImage::Format_RGB888);
-            const int a = k % (2 * Sirka);
-            for (int r = 0; r < 100; ++r)
-                std::memcpy(face.scanLine(r), sheet.constScanLine(r) + a * 300, 300);
-            faces.push_back(std::move(face));
-        }
-        copyBoard(s.image, decode(Back).convertToFormat(QImage::Format_RGB888));
-        benchmark::DoNotOptimize(faces.data());
-    }
+    for (auto _ : state)
+        floorDeal(s.image);
 }
 
 void BM_NewGame_DecodeOnly(benchmark::State &state) {
@@ -144,6 +149,61 @@ void BM_Pair(benchmark::State &state) {
     }
 }
 
+// A game in its middle: the first card's pair is found.
+std::unique_ptr<TPlocha> midGame(Surface &s) {
+    auto p = std::make_unique<TPlocha>(Sirka, &s.canvas, 750, 2, Sheet);
+    for (auto &riadok : p->Karty)
+        for (auto &karta : riadok)
+            karta.Najdene = karta.Oznacenie == p->Karty[0][0].Oznacenie;
+    return p;
+}
+
+const QString SaveName = QStringLiteral("hra");
+
+void BM_Save(benchmark::State &state) {
+    Surface s;
+    const auto p = midGame(s);
+    for (auto _ : state)
+        p->Save(SaveName, true, 1, 0, 1, Sheet);
+}
+
+// The same bytes to the same folder, through a QSaveFile as the game's own
+// writer (which never leaves a half-written file behind).
+void BM_Save_Floor(benchmark::State &state) {
+    QFile saved(SaveName + QStringLiteral(".txt"));
+    if (!saved.open(QIODevice::ReadOnly))
+        return state.SkipWithError("run BM_Save first");
+    const QByteArray bytes = saved.readAll();
+    for (auto _ : state) {
+        QSaveFile file(QStringLiteral("floor.txt"));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            state.SkipWithError("write failed");
+    }
+}
+
+void BM_Load(benchmark::State &state) {
+    Surface s;
+    {
+        const auto saved = midGame(s);
+        saved->Save(SaveName, true, 1, 0, 1, Sheet);
+    }
+    TPlocha p(5, &s.canvas, 1000, 1, Sheet);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(p.Load(SaveName + QStringLiteral(".txt")));
+}
+
+// Read the file's bytes, then the least cost of dealing from its pictures.
+void BM_Load_Floor(benchmark::State &state) {
+    Surface s;
+    for (auto _ : state) {
+        QFile file(SaveName + QStringLiteral(".txt"));
+        if (!file.open(QIODevice::ReadOnly))
+            return state.SkipWithError("run BM_Load first");
+        benchmark::DoNotOptimize(file.readAll());
+        floorDeal(s.image);
+    }
+}
+
 // A press must repaint its own cell and nothing else: the window turns every
 // reported rectangle into an update of just that part of the board.
 bool pressRepaintsOnlyItsCell() {
@@ -168,6 +228,7 @@ bool pressRepaintsOnlyItsCell() {
 // microseconds: on a shared machine wall time swings with the neighbours.
 class Collector : public benchmark::ConsoleReporter {
 public:
+    Collector() : ConsoleReporter(OO_None) {}
     void ReportRuns(const std::vector<Run> &runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
@@ -228,6 +289,10 @@ BENCHMARK(BM_Redraw_DecodeOnly)->Unit(benchmark::kMicrosecond)->MeasureProcessCP
 BENCHMARK(BM_Press)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_Press_Floor)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_Pair)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Save)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Save_Floor)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Load)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Load_Floor)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 int main(int argc, char **argv) {
     // Work on copies of the real pictures in a scratch folder on the same disk.
