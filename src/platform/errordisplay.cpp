@@ -1,0 +1,33 @@
+#include "platform/errordisplay.h"
+
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <cstdlib>
+
+namespace platform {
+
+void ShowError(const QString &message) {
+    if (DialogScript *script = CurrentDialogScript()) {
+        script->errors << message;
+        if (script->whileOpen)
+            script->whileOpen();
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("project1"), message,
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    QPushButton *goOn = box.addButton(QStringLiteral("Pokračovať"), QMessageBox::AcceptRole);
+    QPushButton *end =
+        box.addButton(QStringLiteral("Ukončiť program"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(goOn);
+    box.setEscapeButton(goOn);
+    box.exec();
+    if (box.clickedButton() == end) {
+        // At once: no further handler runs, and nothing half-done is saved.
+        std::_Exit(EXIT_FAILURE);
+    }
+}
+
+} // namespace platform

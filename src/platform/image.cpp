@@ -1,0 +1,63 @@
+#include "platform/image.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace platform {
+
+TImage::TImage(QWidget *parent) : QWidget(parent) {}
+
+TImage::~TImage() = default;
+
+TCanvas *TImage::Canvas() {
+    if (!canvas_) {
+        picture_ = QImage(width(), height(), QImage::Format_RGB888);
+        picture_.fill(Qt::white);
+        canvas_ = std::make_unique<TCanvas>(&picture_);
+        canvas_->OnChange = [this](const QRect &rect) { update(rect); };
+    }
+    return canvas_.get();
+}
+
+void TImage::SetPicture(const QImage &picture) {
+    // A preview never has a canvas; the two uses do not mix.
+    Q_ASSERT(!canvas_);
+    picture_ = picture;
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent *event) {
+    if (picture_.isNull())
+        return;
+    QPainter painter(this);
+    const QRect area = event->rect().intersected(picture_.rect());
+    painter.drawImage(area.topLeft(), picture_, area);
+}
+
+void TImage::mousePressEvent(QMouseEvent *event) {
+    if (!OnMouseDown) {
+        event->ignore();
+        return;
+    }
+    // Qt grabs the mouse for the widget under the press until every button is
+    // up; only the left button is meant to capture, which mouseReleaseEvent honours.
+    if (event->button() == Qt::LeftButton)
+        leftCaptured_ = true;
+    const QPoint p = event->position().toPoint();
+    OnMouseDown(event->button(), event->buttons(), p.x(), p.y());
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent *event) {
+    if (!OnMouseUp) {
+        event->ignore();
+        return;
+    }
+    const bool captured = leftCaptured_;
+    if (event->button() == Qt::LeftButton)
+        leftCaptured_ = false;
+    const QPoint p = event->position().toPoint();
+    if (captured || rect().contains(p))
+        OnMouseUp(event->button(), event->buttons(), p.x(), p.y());
+}
+
+} // namespace platform

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/graphics.h"
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+// A picture control. The board picture keeps one retained bitmap, made on the
+// first Canvas() request as large as the control is then, and shows it at
+// natural size from the top-left corner, clipped to the control's width.
+// Previews use SetPicture to show a fixed image the same way.
+class TImage : public QWidget {
+    Q_OBJECT
+
+public:
+    // button: the one pressed or released; held: the buttons down at that moment.
+    using MouseHandler =
+        std::function<void(Qt::MouseButton button, Qt::MouseButtons held, int x, int y)>;
+
+    explicit TImage(QWidget *parent = nullptr);
+    ~TImage() override;
+
+    // The canvas of the retained picture; the first call creates the picture.
+    TCanvas *Canvas();
+    const QImage &Picture() const { return picture_; }
+    void SetPicture(const QImage &picture);
+
+    // Changes only the control; the picture keeps its size and pixels.
+    void SetWidth(int width) { resize(width, height()); }
+
+    MouseHandler OnMouseDown;
+    MouseHandler OnMouseUp;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QImage picture_;
+    std::unique_ptr<TCanvas> canvas_;
+    bool leftCaptured_ = false;
+};
+
+} // namespace platform

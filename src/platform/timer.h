@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDeadlineTimer>
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+namespace platform {
+
+// A repeating timer switched by an Enabled property. Enabling a running timer
+// changes nothing (its ticks are neither restarted nor shifted), disabling
+// stops it at once, and enabling a stopped one starts a fresh interval.
+// It comes into being enabled; ticks arrive only while an event loop runs.
+class TTimer : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TTimer(QObject *parent = nullptr);
+
+    bool Enabled() const { return timer_.isActive(); }
+    void SetEnabled(bool enabled);
+
+    int Interval() const { return timer_.interval(); }
+    // Takes effect at the next start.
+    void SetInterval(int milliseconds) { timer_.setInterval(milliseconds); }
+
+    // When the next tick is due; a restart moves it, a repeated enable does not.
+    QDeadlineTimer NextTick() const { return nextTick_; }
+
+    std::function<void()> OnTimer;
+
+private:
+    void start();
+    void tick();
+
+    QTimer timer_;
+    QDeadlineTimer nextTick_{QDeadlineTimer::Forever};
+};
+
+} // namespace platform

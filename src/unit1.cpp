@@ -1,0 +1,315 @@
+#include "unit1.h"
+
+#include "platform/errordisplay.h"
+#include "unit1_layout.h"
+
+#include <QAbstractButton>
+#include <QIcon>
+#include <QResizeEvent>
+#include <algorithm>
+#include <type_traits>
+#include <vector>
+
+// Outside any namespace, as Qt's resource initialisation requires.
+static void initUnit1Resources() {
+    Q_INIT_RESOURCE(unit1);
+}
+
+namespace {
+
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QFont labelFont(int pixels) {
+    QFont font;
+    font.setFamilies({QString::fromLatin1(Form1Layout::LabelFamily),
+                      QString::fromLatin1(Form1Layout::LabelFallbackFamily)});
+    font.setPixelSize(pixels);
+    return font;
+}
+
+QIcon applicationIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/project1-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : QWidget(parent) {
+    initUnit1Resources();
+    setObjectName(QString::fromLatin1(Form1Layout::Caption));
+    setWindowTitle(QString::fromLatin1(Form1Layout::Caption));
+    setWindowIcon(applicationIcon());
+    move(Form1Layout::Position);
+    resize(Form1Layout::ClientSize);
+
+    // Parents before children, as the layout lists them.
+    Panel1 = place<platform::TPanel>("Panel1");
+    Panel2 = place<platform::TPanel>("Panel2");
+    GroupBox1 = place<QGroupBox>("GroupBox1");
+    GroupBox3 = place<QGroupBox>("GroupBox3");
+    GroupBox2 = place<QGroupBox>("GroupBox2");
+    RadioGroup1 = place<QGroupBox>("RadioGroup1");
+    Button1 = place<QPushButton>("Button1");
+    Button2 = place<QPushButton>("Button2");
+    Button3 = place<QPushButton>("Button3");
+    RadioButton1 = place<QRadioButton>("RadioButton1");
+    RadioButton2 = place<QRadioButton>("RadioButton2");
+    Label2 = place<platform::TLabel>("Label2");
+    Label3 = place<platform::TLabel>("Label3");
+    Label4 = place<platform::TLabel>("Label4");
+    ScrollBar1 = place<QScrollBar>("ScrollBar1");
+    Image1 = place<platform::TImage>("Image1");
+    Image2 = place<platform::TImage>("Image2");
+    Image3 = place<platform::TImage>("Image3");
+    RadioButton3 = place<QRadioButton>("RadioButton3");
+    RadioButton4 = place<QRadioButton>("RadioButton4");
+    RadioButton5 = place<QRadioButton>("RadioButton5");
+    RadioButton6 = place<QRadioButton>("RadioButton6");
+    RadioButton7 = place<QRadioButton>("RadioButton7");
+    RadioButton8 = place<QRadioButton>("RadioButton8");
+    Image4 = place<platform::TImage>("Image4");
+    Label9 = place<platform::TLabel>("Label9");
+    Label1 = place<platform::TLabel>("Label1");
+    Label10 = place<platform::TLabel>("Label10");
+    Label5 = place<platform::TLabel>("Label5");
+    Label11 = place<platform::TLabel>("Label11");
+    Label6 = place<platform::TLabel>("Label6");
+    Label7 = place<platform::TLabel>("Label7");
+    Label8 = place<platform::TLabel>("Label8");
+
+    ScrollBar1->setOrientation(Qt::Horizontal);
+    ScrollBar1->setRange(1, 3);
+    ScrollBar1->setSingleStep(1);
+    ScrollBar1->setPageStep(1);
+    ScrollBar1->setValue(1);
+    // Tab reaches the slider like every other setting; keys then move it.
+    ScrollBar1->setFocusPolicy(Qt::StrongFocus);
+
+    Image1->SetPicture(QImage(QStringLiteral(":/previews/preview1.bmp")));
+    Image2->SetPicture(QImage(QStringLiteral(":/previews/preview2.bmp")));
+    Image3->SetPicture(QImage(QStringLiteral(":/previews/preview3.bmp")));
+
+    Timer1 = new platform::TTimer(this); // the window owns it
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    OpenDialog1 = std::make_unique<platform::TOpenDialog>(this);
+    SaveDialog1 = std::make_unique<platform::TSaveDialog>(this);
+
+    applyTabOrder();
+    placeRightAligned();
+    bindEvents();
+
+    platform::Guard([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() {
+    platform::Guard([this] { FormDestroy(); });
+}
+
+template <typename W> W *TForm1::place(std::string_view name) {
+    const TControlLayout &entry = Form1Layout::Find(name);
+    QWidget *parent = entry.parent == "Form1" ? this : findChild<QWidget *>(fromView(entry.parent));
+    Q_ASSERT(parent);
+    W *control = new W(parent); // the parent owns it
+    control->setObjectName(fromView(entry.name));
+
+    QRect geometry = entry.geometry;
+    if (qobject_cast<QGroupBox *>(parent))
+        geometry.translate(Form1Layout::GroupBoxFrame.left(), Form1Layout::GroupBoxFrame.top());
+    control->setGeometry(geometry);
+
+    if (entry.fontPixels > 0)
+        control->setFont(labelFont(entry.fontPixels));
+    if (entry.caption) {
+        const QString caption = QString::fromUtf8(entry.caption);
+        if constexpr (std::is_base_of_v<QRadioButton, W>) {
+            control->setText(caption);
+            // Radio buttons size themselves to their caption, and this
+            // system's fonts and indicators can be wider than the stored size.
+            control->resize(std::max(geometry.width(), control->sizeHint().width()),
+                            geometry.height());
+        } else if constexpr (std::is_base_of_v<QAbstractButton, W> || std::is_base_of_v<QLabel, W>)
+            control->setText(caption);
+        else if constexpr (std::is_base_of_v<QGroupBox, W>)
+            control->setTitle(caption);
+        else if constexpr (std::is_base_of_v<platform::TPanel, W>)
+            control->SetCaption(caption);
+    }
+    return control;
+}
+
+void TForm1::applyTabOrder() {
+    // Depth first through the layout, siblings by their tab order.
+    std::vector<QWidget *> chain;
+    auto visit = [&](auto &self, std::string_view parent) -> void {
+        std::vector<const TControlLayout *> children;
+        for (const TControlLayout &entry : Form1Layout::Controls())
+            if (entry.parent == parent && entry.tabOrder >= 0)
+                children.push_back(&entry);
+        std::stable_sort(children.begin(), children.end(),
+                         [](auto *a, auto *b) { return a->tabOrder < b->tabOrder; });
+        for (const TControlLayout *entry : children) {
+            QWidget *control = findChild<QWidget *>(fromView(entry->name));
+            if (control->focusPolicy() & Qt::TabFocus)
+                chain.push_back(control);
+            self(self, entry->name);
+        }
+    };
+    visit(visit, "Form1");
+    for (size_t i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+}
+
+void TForm1::placeRightAligned() {
+    // Right-aligned controls keep their widths and stack leftward from the
+    // right edge; a narrow window pushes the leftmost one partly out of view.
+    int right = width();
+    for (const TControlLayout &entry : Form1Layout::Controls()) {
+        if (!entry.alignRight || entry.parent != "Form1")
+            continue;
+        QWidget *control = findChild<QWidget *>(fromView(entry.name));
+        right -= entry.geometry.width();
+        control->setGeometry(right, 0, entry.geometry.width(), height());
+    }
+}
+
+void TForm1::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    placeRightAligned();
+}
+
+void TForm1::bindEvents() {
+    using platform::Guarded;
+    connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, Guarded([this] { Button3Click(); }));
+    Image4->OnMouseDown = Guarded([this](Qt::MouseButton button, Qt::MouseButtons held, int x,
+                                         int y) { Image4MouseDown(button, held, x, y); });
+    Image4->OnMouseUp = Guarded([this](Qt::MouseButton button, Qt::MouseButtons held, int x,
+                                       int y) { Image4MouseUp(button, held, x, y); });
+    Timer1->OnTimer = Guarded([this] { Timer1Timer(); });
+}
+
+void TForm1::FormCreate() {
+    Timer1->SetEnabled(false);
+    Label1->setText(QStringLiteral("0"));
+    Label5->setText(QStringLiteral("0"));
+    Label6->setText(QStringLiteral("0"));
+    Label8->setText(QStringLiteral("Hráč 1"));
+    RadioButton1->setChecked(true);
+    RadioButton3->setChecked(true);
+    RadioButton6->setChecked(true);
+    // The board picture is made here, as wide as Image4 is now (902 pixels).
+    Plocha = std::make_unique<TPlocha>(5, Image4->Canvas(), 1000, 1, QStringLiteral("Kartix1.Bmp"));
+    Image4->SetWidth(500);
+}
+
+void TForm1::Button1Click() {
+    // The new game is worked out and its board dealt on a copy of the picture
+    // first, so that a picture that cannot be read leaves the game in progress,
+    // its picture, labels and timer exactly as they were.
+    int32_t hraci = Hraci;
+    if (RadioButton1->isChecked())
+        hraci = 1;
+    if (RadioButton2->isChecked())
+        hraci = 2;
+
+    int32_t cas = Cas;
+    int32_t interval = Interval;
+    const int32_t uroven = ScrollBar1->value();
+    switch (uroven) {
+    case 1:
+        cas = 1000;
+        interval = 30;
+        break;
+    case 2:
+        cas = 750;
+        interval = 15;
+        break;
+    case 3:
+        cas = 500;
+        interval = 5;
+        break;
+    default:
+        break;
+    }
+
+    QString kartix = Kartix;
+    if (RadioButton3->isChecked())
+        kartix = QStringLiteral("kartix1.bmp");
+    if (RadioButton4->isChecked())
+        kartix = QStringLiteral("kartix2.bmp");
+    if (RadioButton5->isChecked())
+        kartix = QStringLiteral("kartix3.bmp");
+
+    // The column count starts again from 0, so no size checked means no columns.
+    int32_t sirka = 0;
+    if (RadioButton6->isChecked())
+        sirka = 5;
+    if (RadioButton7->isChecked())
+        sirka = 7;
+    if (RadioButton8->isChecked())
+        sirka = 9;
+
+    platform::TCanvas *canvas = Image4->Canvas();
+    QImage scratch = canvas->Target()->copy();
+    platform::TCanvas scratchCanvas(&scratch);
+    scratchCanvas.SetBrushColor(canvas->BrushColor());
+    scratchCanvas.SetPenColor(canvas->PenColor());
+    scratchCanvas.FillRect(Image4->rect()); // clears what the old board showed
+    auto nova = std::make_unique<TPlocha>(sirka, &scratchCanvas, cas, uroven, kartix);
+
+    // The board exists: from here nothing can fail.
+    *canvas->Target() = std::move(scratch);
+    canvas->SetBrushColor(scratchCanvas.BrushColor());
+    canvas->SetPenColor(scratchCanvas.PenColor());
+    nova->Canvas = canvas;
+
+    KtoHra = true;
+    Timer1->SetEnabled(false);
+    Label1->setText(QStringLiteral("0"));
+    Label5->setText(QStringLiteral("0"));
+    Label6->setText(QStringLiteral("0"));
+    Sekundy = 0;
+    Skore1 = 0;
+    Skore2 = 0;
+    Hraci = hraci;
+    Cas = cas;
+    Interval = interval;
+    Kartix = kartix;
+    Sirka = sirka;
+    Image4->SetWidth(Sirka * TPlocha::Bunka);
+    Image4->update();
+    Plocha = std::move(nova);
+}
+
+void TForm1::FormDestroy() {
+    Plocha.reset();
+}
+
+void TForm1::Button2Click() {
+    // Filled in with the save and load commands.
+}
+
+void TForm1::Button3Click() {
+    // Filled in with the save and load commands.
+}
+
+void TForm1::Image4MouseDown(Qt::MouseButton, Qt::MouseButtons, int32_t, int32_t) {
+    // Filled in with the turn flow.
+}
+
+void TForm1::Image4MouseUp(Qt::MouseButton, Qt::MouseButtons, int32_t, int32_t) {
+    // Filled in with the turn flow.
+}
+
+void TForm1::Timer1Timer() {
+    // Filled in with the turn flow.
+}
+
+void TForm1::KrokPC() {
+    // Filled in with the turn flow.
+}

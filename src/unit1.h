@@ -1,0 +1,99 @@
+#pragma once
+
+#include "hraunit.h"
+#include "platform/dialogs.h"
+#include "platform/image.h"
+#include "platform/label.h"
+#include "platform/panel.h"
+#include "platform/timer.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+// The main window: the settings panel, the board picture with its labels, and
+// the state of the game being played. Controls belong to the window; the
+// current board belongs to Plocha.
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    QPushButton *Button1;
+    QPushButton *Button2;
+    QPushButton *Button3;
+    QGroupBox *GroupBox1;
+    QGroupBox *GroupBox2;
+    QGroupBox *GroupBox3;
+    platform::TImage *Image1;
+    platform::TImage *Image2;
+    platform::TImage *Image3;
+    platform::TImage *Image4;
+    platform::TLabel *Label1;
+    platform::TLabel *Label10;
+    platform::TLabel *Label11;
+    platform::TLabel *Label2;
+    platform::TLabel *Label3;
+    platform::TLabel *Label4;
+    platform::TLabel *Label5;
+    platform::TLabel *Label6;
+    platform::TLabel *Label7;
+    platform::TLabel *Label8;
+    platform::TLabel *Label9;
+    std::unique_ptr<platform::TOpenDialog> OpenDialog1;
+    platform::TPanel *Panel1;
+    platform::TPanel *Panel2;
+    QRadioButton *RadioButton1;
+    QRadioButton *RadioButton2;
+    QRadioButton *RadioButton3;
+    QRadioButton *RadioButton4;
+    QRadioButton *RadioButton5;
+    QRadioButton *RadioButton6;
+    QRadioButton *RadioButton7;
+    QRadioButton *RadioButton8;
+    QGroupBox *RadioGroup1; // a frame that holds the board-size buttons
+    std::unique_ptr<platform::TSaveDialog> SaveDialog1;
+    QScrollBar *ScrollBar1;
+    platform::TTimer *Timer1;
+
+    // Event handlers. Each runs behind platform::Guard when an event calls it.
+    void Button2Click();
+    void Button3Click();
+    void FormDestroy();
+    void KrokPC();
+    void Button1Click();
+    void FormCreate();
+    void Image4MouseDown(Qt::MouseButton Button, Qt::MouseButtons Shift, int32_t X, int32_t Y);
+    void Image4MouseUp(Qt::MouseButton Button, Qt::MouseButtons Shift, int32_t X, int32_t Y);
+    void Timer1Timer();
+
+    // The game being played.
+    std::unique_ptr<TPlocha> Plocha;
+    int32_t Sirka = 0;    // columns
+    int32_t Cas = 0;      // pause after a player's pair, milliseconds
+    int32_t Hraci = 0;    // 1: against the computer, 2: two players
+    int32_t Skore1 = 0;   // pairs of player 1
+    int32_t Skore2 = 0;   // pairs of player 2 or the computer
+    int32_t Interval = 0; // seconds allowed for the second card
+    int32_t Uroven = 0;   // level of a loaded game
+    QString Kartix;       // card sheet of the current game
+    bool KtoHra = false;  // true: player 1 to move
+    uint8_t Sekundy = 0;  // ticks counted in the current turn
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    template <typename W> W *place(std::string_view name);
+    void bindEvents();
+    void applyTabOrder();
+    void placeRightAligned();
+};

@@ -1,0 +1,676 @@
+#include "fixtures.h"
+#include "platform/dialogs.h"
+#include "platform/errordisplay.h"
+#include "platform/errors.h"
+#include "unit1.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+#include <stdexcept>
+
+using platform::TImage;
+using platform::TTimer;
+
+namespace {
+
+// A working directory with every card sheet and the back, a script in place
+// of the dialogs, and the window started in it.
+struct Game {
+    PictureFixture pictures;
+    platform::ScopedDialogScript script;
+    std::unique_ptr<TForm1> form;
+
+    explicit Game(bool withPictures = true) {
+        if (withPictures)
+            WritePictures();
+        form = std::make_unique<TForm1>();
+    }
+    void WritePictures() {
+        pictures.WriteSheet(QStringLiteral("kartix1.bmp"));
+        pictures.WriteSheet(QStringLiteral("kartix2.bmp"));
+        pictures.WriteSheet(QStringLiteral("kartix3.bmp"));
+        pictures.WriteBack();
+    }
+    // What the board picture shows in a cell, read from a pixel near its middle.
+    int Cell(int row, int col) const {
+        return PictureFixture::Classify(
+            form->Image4->Picture().pixel(100 * col + 50, 100 * row + 50));
+    }
+    void Choose(int players, int level, int set, int columns) {
+        (players == 1 ? form->RadioButton1 : form->RadioButton2)->setChecked(true);
+        form->ScrollBar1->setValue(level);
+        QRadioButton *sets[] = {form->RadioButton3, form->RadioButton4, form->RadioButton5};
+        sets[set - 1]->setChecked(true);
+        (columns == 5   ? form->RadioButton6
+         : columns == 7 ? form->RadioButton7
+                        : form->RadioButton8)
+            ->setChecked(true);
+    }
+};
+
+QString captionOf(QWidget *w) {
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        return b->text();
+    if (auto *l = qobject_cast<QLabel *>(w))
+        return l->text();
+    if (auto *g = qobject_cast<QGroupBox *>(w))
+        return g->title();
+    if (auto *p = qobject_cast<platform::TPanel *>(w))
+        return p->Caption();
+    return QString();
+}
+
+// Records the regions of the paint events a widget receives.
+struct PaintRecorder : QObject {
+    QList<QRegion> regions;
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            regions << static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+const QString SlovakLetters = QStringLiteral("ÁáÄäČčĎďÉéÍíĹĺĽľŇňÓóÔôŔŕŠšŤťÚúÝýŽž");
+
+} // namespace
+
+class TestWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Every control against the stored layout. Positions are in the parent's
+    // client area, which for a group box lies 2 pixels inside its frame and
+    // 16 below its top edge (192 x 47 around a client area of 188 x 29).
+    void controlsFollowTheLayout_data() {
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("caption");
+        auto row = [](const char *name, const char *parent, QRect r, const char *caption) {
+            QTest::newRow(name) << QString::fromLatin1(parent) << r << QString::fromUtf8(caption);
+        };
+        row("Panel1", "Form1", {902, 0, 200, 661}, "Panel1");
+        row("Panel2", "Form1", {-2, 0, 904, 661}, "Panel2");
+        row("GroupBox1", "Panel1", {1, 1, 192, 47}, "Počet hráčov");
+        row("GroupBox3", "Panel1", {1, 48, 192, 72}, "Obtiažnosť");
+        row("GroupBox2", "Panel1", {1, 120, 192, 328}, "Výber kariet");
+        row("RadioGroup1", "Panel1", {1, 448, 192, 103}, "Veľkosť hracieho poľa");
+        row("Button1", "Panel1", {40, 552, 127, 32}, "Nová hra");
+        row("Button2", "Panel1", {40, 584, 127, 33}, "Uložiť hru");
+        row("Button3", "Panel1", {40, 617, 127, 33}, "Nahrať hru");
+        row("RadioButton1", "GroupBox1", {6, 7, 87, 19}, "1 hráč vs. PC");
+        row("RadioButton2", "GroupBox1", {118, 7, 55, 19}, "2 hráči");
+        row("Label2", "GroupBox3", {6, 8, 36, 21}, "Ľahká");
+        row("Label3", "GroupBox3", {70, 8, 47, 21}, "Stredná");
+        row("Label4", "GroupBox3", {142, 8, 36, 21}, "Ťažká");
+        row("ScrollBar1", "GroupBox3", {6, 32, 172, 18}, "");
+        row("Image1", "GroupBox2", {30, 0, 100, 100}, "");
+        row("Image2", "GroupBox2", {30, 104, 100, 100}, "");
+        row("Image3", "GroupBox2", {30, 208, 100, 100}, "");
+        row("RadioButton3", "GroupBox2", {6, 40, 20, 19}, "");
+        row("RadioButton4", "GroupBox2", {6, 144, 20, 19}, "");
+        row("RadioButton5", "GroupBox2", {6, 240, 20, 19}, "");
+        row("RadioButton6", "RadioGroup1", {6, 6, 176, 25}, "5x4");
+        row("RadioButton7", "RadioGroup1", {6, 31, 176, 25}, "7x4");
+        row("RadioButton8", "RadioGroup1", {6, 56, 176, 23}, "9x4");
+        row("Image4", "Panel2", {1, 1, 902, 400}, "");
+        row("Label9", "Panel2", {26, 424, 32, 26}, "Čas");
+        row("Label1", "Panel2", {34, 456, 55, 26}, "0");
+        row("Label10", "Panel2", {106, 424, 114, 26}, "Skóre Hráča 1");
+        row("Label5", "Panel2", {154, 456, 55, 26}, "0");
+        row("Label11", "Panel2", {256, 424, 114, 26}, "Skóre Hráča 2");
+        row("Label6", "Panel2", {306, 456, 55, 26}, "0");
+        row("Label7", "Panel2", {402, 424, 83, 26}, "Na ťahu je");
+        row("Label8", "Panel2", {418, 456, 55, 26}, "Hráč 1");
+    }
+    void controlsFollowTheLayout() {
+        QFETCH(QString, parent);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        Game game(false); // without pictures Image4 keeps its stored width
+        QWidget *control =
+            game.form->findChild<QWidget *>(QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(control);
+        QCOMPARE(control->parentWidget()->objectName(), parent);
+
+        QRect actual = control->geometry();
+        if (qobject_cast<QGroupBox *>(control->parentWidget()))
+            actual.translate(-2, -16);
+        if (qobject_cast<QLabel *>(control)) {
+            // Labels keep their corner and fit their text in this system's font.
+            QCOMPARE(actual.topLeft(), geometry.topLeft());
+            QCOMPARE(actual.size(), control->sizeHint());
+        } else if (qobject_cast<QRadioButton *>(control)) {
+            // Radio buttons may grow to the right so that their caption shows whole.
+            QCOMPARE(actual.topLeft(), geometry.topLeft());
+            QCOMPARE(actual.height(), geometry.height());
+            QCOMPARE(actual.width(), std::max(geometry.width(), control->sizeHint().width()));
+            QVERIFY(control->geometry().right() < control->parentWidget()->width() - 2);
+        } else {
+            QCOMPARE(actual, geometry);
+        }
+        QCOMPARE(captionOf(control), caption);
+        QVERIFY(control->isVisibleTo(game.form.get()));
+    }
+
+    void windowAndComponents() {
+        Game game;
+        TForm1 &form = *game.form;
+        QCOMPARE(form.windowTitle(), QStringLiteral("Form1"));
+        QCOMPARE(form.pos(), QPoint(108, 29));
+        QCOMPARE(form.size(), QSize(1102, 661));
+        QVERIFY(form.minimumSize() != form.maximumSize());
+        QCOMPARE(form.windowIcon().availableSizes().size(), 6);
+
+        QCOMPARE(form.ScrollBar1->orientation(), Qt::Horizontal);
+        QCOMPARE(form.ScrollBar1->minimum(), 1);
+        QCOMPARE(form.ScrollBar1->maximum(), 3);
+        QCOMPARE(form.ScrollBar1->singleStep(), 1);
+        QCOMPARE(form.ScrollBar1->pageStep(), 1);
+        QCOMPARE(form.Timer1->Interval(), 1000);
+
+        // Each preview is its own 100 x 100 picture carried with the program.
+        const QImage previews[] = {form.Image1->Picture(), form.Image2->Picture(),
+                                   form.Image3->Picture()};
+        for (const QImage &p : previews)
+            QCOMPARE(p.size(), QSize(100, 100));
+        QVERIFY(previews[0] != previews[1] && previews[1] != previews[2]);
+
+        // Radio buttons exclude each other within their parent only.
+        QTest::mouseClick(form.RadioButton2, Qt::LeftButton);
+        QTest::mouseClick(form.RadioButton5, Qt::LeftButton);
+        QTest::mouseClick(form.RadioButton5, Qt::LeftButton);
+        QVERIFY(!form.RadioButton1->isChecked() && form.RadioButton2->isChecked());
+        QVERIFY(!form.RadioButton3->isChecked() && form.RadioButton5->isChecked());
+        QVERIFY(form.RadioButton6->isChecked());
+
+        // Tab goes through the settings in the stored order.
+        const QList<QWidget *> expected = {form.RadioButton1, form.RadioButton2, form.RadioButton3,
+                                           form.RadioButton4, form.RadioButton5, form.ScrollBar1,
+                                           form.RadioButton6, form.RadioButton7, form.RadioButton8,
+                                           form.Button1,      form.Button2,      form.Button3};
+        QWidget *w = expected.first();
+        for (QWidget *next : expected.mid(1)) {
+            w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus))
+                w = w->nextInFocusChain();
+            QCOMPARE(w->objectName(), next->objectName());
+        }
+    }
+
+    void labelFontsShowSlovakLetters() {
+        Game game;
+        TForm1 &form = *game.form;
+        const QList<QPair<QLabel *, int>> labels = {
+            {form.Label2, 16}, {form.Label3, 16},  {form.Label4, 16}, {form.Label1, 21},
+            {form.Label5, 21}, {form.Label6, 21},  {form.Label7, 21}, {form.Label8, 21},
+            {form.Label9, 21}, {form.Label10, 21}, {form.Label11, 21}};
+        for (const auto &[label, pixels] : labels) {
+            const QFont font = label->font();
+            QCOMPARE(font.pixelSize(), pixels);
+            QCOMPARE(font.families().value(0), QStringLiteral("Arial Narrow"));
+            const QString family = QFontInfo(font).family();
+            QVERIFY2(family == QStringLiteral("Arial Narrow") ||
+                         family == QStringLiteral("Liberation Sans Narrow"),
+                     qPrintable(family));
+            const QFontMetrics metrics(font);
+            for (QChar c : SlovakLetters)
+                QVERIFY2(metrics.inFont(c),
+                         qPrintable(QString(c) + QStringLiteral(" in ") + family));
+        }
+    }
+
+    void startUpState() {
+        Game game;
+        TForm1 &form = *game.form;
+        QVERIFY(game.script.errors.isEmpty());
+        QCOMPARE(form.Label1->text(), QStringLiteral("0"));
+        QCOMPARE(form.Label5->text(), QStringLiteral("0"));
+        QCOMPARE(form.Label6->text(), QStringLiteral("0"));
+        QCOMPARE(form.Label8->text(), QStringLiteral("Hráč 1"));
+        QVERIFY(form.RadioButton1->isChecked() && form.RadioButton3->isChecked() &&
+                form.RadioButton6->isChecked());
+        QCOMPARE(form.ScrollBar1->value(), 1);
+        QVERIFY(!form.Timer1->Enabled());
+
+        // The start-up board, read from "Kartix1.Bmp" although the file is kartix1.bmp.
+        QVERIFY(form.Plocha);
+        QCOMPARE(form.Plocha->Sirka, 5);
+        QCOMPARE(form.Plocha->Canvas, form.Image4->Canvas());
+        QCOMPARE(form.Image4->size(), QSize(500, 400));
+        QCOMPARE(form.Image4->Picture().size(), QSize(902, 400));
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 5; ++c)
+                QCOMPARE(game.Cell(r, c), -1);
+
+        // Nothing is playable yet.
+        QCOMPARE(form.Hraci, 0);
+        QCOMPARE(form.KtoHra, false);
+        QVERIFY(form.Kartix.isEmpty());
+        QCOMPARE(form.Sirka, 0);
+        QCOMPARE(form.Cas, 0);
+        QCOMPARE(form.Interval, 0);
+    }
+
+    void startUpWithoutPictures_data() {
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("card sheet") << QStringLiteral("kartix1.bmp");
+        QTest::newRow("back") << QStringLiteral("pozadie.bmp");
+    }
+    void startUpWithoutPictures() {
+        QFETCH(QString, missing);
+        PictureFixture pictures;
+        pictures.WriteSheet(QStringLiteral("kartix1.bmp"));
+        pictures.WriteBack();
+        pictures.Remove(missing);
+        platform::ScopedDialogScript script;
+        TForm1 form;
+
+        QCOMPARE(script.errors.size(), 1);
+        QVERIFY2(script.errors.first().contains(missing == QStringLiteral("pozadie.bmp")
+                                                    ? missing
+                                                    : QStringLiteral("Kartix1.Bmp")),
+                 qPrintable(script.errors.first()));
+        QVERIFY(!form.Plocha);
+        QCOMPARE(form.Image4->size(), QSize(902, 400));
+        QCOMPARE(form.Image4->Picture().size(), QSize(902, 400));
+        QCOMPARE(form.Image4->Picture().pixel(450, 200), QColor(Qt::white).rgb());
+        // What came before the board stays done.
+        QVERIFY(!form.Timer1->Enabled());
+        QCOMPARE(form.Label8->text(), QStringLiteral("Hráč 1"));
+        QVERIFY(form.RadioButton1->isChecked() && form.RadioButton3->isChecked() &&
+                form.RadioButton6->isChecked());
+
+        pictures.WriteSheet(QStringLiteral("kartix1.bmp"));
+        pictures.WriteBack();
+        form.Button1->click();
+        QCOMPARE(script.errors.size(), 1);
+        QVERIFY(form.Plocha);
+        QCOMPARE(form.Image4->width(), 500);
+    }
+
+    void newGameSettings_data() {
+        QTest::addColumn<int>("players");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("set");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("cas");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("defaults") << 1 << 1 << 1 << 5 << 1000 << 30;
+        QTest::newRow("two players, medium, set 2, 7x4") << 2 << 2 << 2 << 7 << 750 << 15;
+        QTest::newRow("one player, hard, set 3, 9x4") << 1 << 3 << 3 << 9 << 500 << 5;
+        QTest::newRow("two players, hard, set 1, 5x4") << 2 << 3 << 1 << 5 << 500 << 5;
+        QTest::newRow("one player, easy, set 2, 9x4") << 1 << 1 << 2 << 9 << 1000 << 30;
+    }
+    void newGameSettings() {
+        QFETCH(int, players);
+        QFETCH(int, level);
+        QFETCH(int, set);
+        QFETCH(int, columns);
+        QFETCH(int, cas);
+        QFETCH(int, interval);
+        Game game;
+        TForm1 &form = *game.form;
+        // A widest game in progress, so the new one has to clear what it leaves.
+        game.Choose(2, 2, 2, 9);
+        form.Button1->click();
+        form.KtoHra = false;
+        form.Skore1 = 3;
+        form.Skore2 = 2;
+        form.Sekundy = 9;
+        form.Uroven = 7;
+        form.Label1->setText(QStringLiteral("9"));
+        form.Label5->setText(QStringLiteral("3"));
+        form.Label6->setText(QStringLiteral("2"));
+        form.Label8->setText(QStringLiteral("Počítač"));
+        form.Timer1->SetEnabled(true);
+
+        game.Choose(players, level, set, columns);
+        form.Button1->click();
+
+        QVERIFY(game.script.errors.isEmpty());
+        QCOMPARE(form.Hraci, players);
+        QCOMPARE(form.Cas, cas);
+        QCOMPARE(form.Interval, interval);
+        QCOMPARE(form.Sirka, columns);
+        QCOMPARE(form.Kartix, QStringLiteral("kartix%1.bmp").arg(set));
+        QCOMPARE(form.Image4->size(), QSize(100 * columns, 400));
+        QCOMPARE(form.KtoHra, true);
+        QCOMPARE(form.Skore1, 0);
+        QCOMPARE(form.Skore2, 0);
+        QCOMPARE(form.Sekundy, uint8_t(0));
+        QCOMPARE(form.Uroven, 7); // only a loaded game sets it
+        QVERIFY(!form.Timer1->Enabled());
+        QCOMPARE(form.Label1->text(), QStringLiteral("0"));
+        QCOMPARE(form.Label5->text(), QStringLiteral("0"));
+        QCOMPARE(form.Label6->text(), QStringLiteral("0"));
+        QCOMPARE(form.Label8->text(), QStringLiteral("Počítač"));
+
+        QVERIFY(form.Plocha);
+        QCOMPARE(form.Plocha->Sirka, columns);
+        QCOMPARE(form.Plocha->Uroven, level);
+        QCOMPARE(form.Plocha->Cas, cas);
+        QCOMPARE(form.Plocha->Canvas, form.Image4->Canvas());
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 9; ++c)
+                QCOMPARE(game.Cell(r, c), c < columns ? -1 : -2);
+
+        // The board draws where the window shows it.
+        form.Plocha->OtocKartu(columns - 1, 3);
+        QCOMPARE(game.Cell(3, columns - 1), form.Plocha->Karty[3][columns - 1].Oznacenie);
+    }
+
+    // A new game whose pictures cannot be read leaves the game in progress whole.
+    void failingNewGameChangesNothing_data() {
+        QTest::addColumn<QString>("broken");
+        QTest::addColumn<bool>("garbage");
+        QTest::newRow("card sheet missing") << QStringLiteral("kartix3.bmp") << false;
+        QTest::newRow("card sheet no picture") << QStringLiteral("kartix3.bmp") << true;
+        QTest::newRow("back missing") << QStringLiteral("pozadie.bmp") << false;
+    }
+    void failingNewGameChangesNothing() {
+        QFETCH(QString, broken);
+        QFETCH(bool, garbage);
+        Game game;
+        TForm1 &form = *game.form;
+        form.Button1->click();
+        form.Plocha->OtocKartu(0, 0);
+        form.KtoHra = false;
+        form.Skore1 = 2;
+        form.Sekundy = 4;
+        form.Label1->setText(QStringLiteral("4"));
+        form.Label5->setText(QStringLiteral("2"));
+        form.Timer1->SetEnabled(true);
+        const QDeadlineTimer nextTick = form.Timer1->NextTick();
+        const TPlocha *board = form.Plocha.get();
+        const QImage picture = form.Image4->Picture().copy();
+
+        game.Choose(2, 3, 3, 9);
+        game.pictures.Remove(broken);
+        if (garbage) {
+            QFile file(game.pictures.Path(broken));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a picture");
+        }
+        form.Button1->click();
+
+        QCOMPARE(game.script.errors.size(), 1);
+        QVERIFY2(game.script.errors.first().contains(broken),
+                 qPrintable(game.script.errors.first()));
+        QCOMPARE(form.Plocha.get(), board);
+        QCOMPARE(form.Plocha->Canvas, form.Image4->Canvas());
+        QVERIFY(form.Image4->Picture() == picture);
+        QCOMPARE(form.Image4->width(), 500);
+        QCOMPARE(form.Sirka, 5);
+        QCOMPARE(form.Hraci, 1);
+        QCOMPARE(form.Cas, 1000);
+        QCOMPARE(form.Interval, 30);
+        QCOMPARE(form.Kartix, QStringLiteral("kartix1.bmp"));
+        QCOMPARE(form.KtoHra, false);
+        QCOMPARE(form.Skore1, 2);
+        QCOMPARE(form.Sekundy, uint8_t(4));
+        QCOMPARE(form.Label1->text(), QStringLiteral("4"));
+        QCOMPARE(form.Label5->text(), QStringLiteral("2"));
+        QVERIFY(form.Timer1->Enabled());
+        QCOMPARE(form.Timer1->NextTick().deadlineNSecs(), nextTick.deadlineNSecs());
+    }
+
+    void panelsStayAtTheRightEdge_data() {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QRect>("panel1");
+        QTest::addColumn<QRect>("panel2");
+        QTest::newRow("stored") << QSize(1102, 661) << QRect(902, 0, 200, 661)
+                                << QRect(-2, 0, 904, 661);
+        QTest::newRow("wider") << QSize(1300, 700) << QRect(1100, 0, 200, 700)
+                               << QRect(196, 0, 904, 700);
+        QTest::newRow("narrower") << QSize(900, 500) << QRect(700, 0, 200, 500)
+                                  << QRect(-204, 0, 904, 500);
+    }
+    void panelsStayAtTheRightEdge() {
+        QFETCH(QSize, client);
+        QFETCH(QRect, panel1);
+        QFETCH(QRect, panel2);
+        Game game;
+        game.form->show();
+        game.form->resize(client);
+        QCOMPARE(game.form->Panel1->geometry(), panel1);
+        QCOMPARE(game.form->Panel2->geometry(), panel2);
+    }
+
+    // Enabling a running timer keeps its schedule; disabling stops it; enabling
+    // a stopped one starts a full interval from then.
+    void timerEnabledSemantics() {
+        TTimer timer;
+        QVERIFY(timer.Enabled());
+        QCOMPARE(timer.Interval(), 1000);
+        timer.SetEnabled(false);
+        QVERIFY(!timer.Enabled());
+        QVERIFY(timer.NextTick().isForever());
+
+        timer.SetEnabled(true);
+        QVERIFY(timer.Enabled());
+        const QDeadlineTimer first = timer.NextTick();
+        QVERIFY(first.remainingTime() > 900 && first.remainingTime() <= 1000);
+        timer.SetEnabled(true);
+        QCOMPARE(timer.NextTick().deadlineNSecs(), first.deadlineNSecs());
+
+        timer.SetEnabled(false);
+        timer.SetEnabled(true);
+        QVERIFY(timer.NextTick().deadlineNSecs() > first.deadlineNSecs());
+    }
+
+    void timerTicksReachTheHandler() {
+        TTimer timer;
+        int ticks = 0;
+        timer.OnTimer = [&] { ++ticks; };
+        timer.SetEnabled(false);
+        timer.SetInterval(1);
+        timer.SetEnabled(true);
+        QTRY_VERIFY(ticks >= 2);
+        QVERIFY(timer.Enabled());
+    }
+
+    // The box is modal, yet the timer goes on ticking while it is open: here a
+    // tick is what closes it.
+    void messageBoxKeepsTimerTicking() {
+        TTimer timer;
+        timer.SetEnabled(false);
+        timer.SetInterval(1);
+        QString title, text;
+        timer.OnTimer = [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                title = box->windowTitle();
+                text = box->text();
+                box->close();
+            }
+        };
+        timer.SetEnabled(true);
+        platform::ShowMessage(QStringLiteral("Uloženie prebehlo úspešne"));
+        QCOMPARE(title, QStringLiteral("project1"));
+        QCOMPARE(text, QStringLiteral("Uloženie prebehlo úspešne"));
+    }
+
+    void errorBoxOffersGoOnOrEnd() {
+        QStringList buttons;
+        QString title, text;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            title = box->windowTitle();
+            text = box->text();
+            for (QAbstractButton *b : box->buttons())
+                buttons << b->text();
+            box->defaultButton()->click();
+        });
+        platform::Guard([] { throw platform::PictureError(QStringLiteral("Chýba obrázok.")); });
+        QCOMPARE(title, QStringLiteral("project1"));
+        QCOMPARE(text, QStringLiteral("Chýba obrázok."));
+        buttons.sort();
+        QCOMPARE(buttons,
+                 QStringList({QStringLiteral("Pokračovať"), QStringLiteral("Ukončiť program")}));
+    }
+
+    // Whatever a handler throws stops it there and reaches the display only.
+    void guardStopsTheHandlerAndShowsTheError() {
+        platform::ScopedDialogScript script;
+        bool after = false;
+        platform::Guard([&] {
+            throw platform::ConvertError(QStringLiteral("\"x\" nie je číslo."));
+            after = true;
+        });
+        platform::Guard([] { throw std::runtime_error("disk full"); });
+        QPushButton source;
+        QObject::connect(&source, &QPushButton::clicked, platform::Guarded([] {
+            throw platform::InOutError(QStringLiteral("I/O"));
+        }));
+        source.click();
+        QVERIFY(!after);
+        QCOMPARE(script.errors, QStringList({QStringLiteral("\"x\" nie je číslo."),
+                                             QStringLiteral("disk full"), QStringLiteral("I/O")}));
+    }
+
+    void fileDialogsFromScript() {
+        platform::ScopedDialogScript script;
+        script.fileAnswers = {QStringLiteral("hra"), std::nullopt};
+        platform::TSaveDialog save;
+        platform::TOpenDialog open;
+        QVERIFY(save.Execute());
+        QCOMPARE(save.FileName, QDir::current().absoluteFilePath(QStringLiteral("hra")));
+        QVERIFY(!open.Execute());
+        QCOMPARE(script.fileDialogs, QStringList({QStringLiteral("save"), QStringLiteral("open")}));
+    }
+
+    // The real dialogs: the open dialog takes a name that does not exist, the
+    // save dialog replaces a file without asking.
+    void realFileDialogs_data() {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("open a new name") << false << false;
+        QTest::newRow("save over a file") << true << true;
+    }
+    void realFileDialogs() {
+        QFETCH(bool, save);
+        QFETCH(bool, exists);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("hra.txt"));
+        if (exists) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+            QVERIFY(dialog->defaultSuffix().isEmpty());
+            dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept(); // QFileDialog checks the name here
+        });
+        // A question box would block; whatever is still open is closed, so the
+        // test fails instead of hanging.
+        QTimer watchdog;
+        connect(&watchdog, &QTimer::timeout, [] {
+            if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                modal->reject();
+        });
+        watchdog.start(2000);
+        platform::TOpenDialog open;
+        platform::TSaveDialog saveDialog;
+        platform::TFileDialog &dialog =
+            save ? static_cast<platform::TFileDialog &>(saveDialog) : open;
+        QVERIFY(dialog.Execute());
+        QCOMPARE(dialog.FileName, path);
+    }
+
+    void imageShowsRetainedPictureClipped() {
+        TImage image;
+        image.resize(902, 400);
+        platform::TCanvas *canvas = image.Canvas();
+        QCOMPARE(image.Picture().size(), QSize(902, 400));
+        canvas->SetBrushColor(Qt::red);
+        canvas->FillRect(QRect(850, 0, 52, 400));
+        canvas->SetBrushColor(Qt::blue);
+        canvas->FillRect(QRect(0, 0, 10, 10));
+        image.SetWidth(900);
+        QCOMPARE(image.Canvas(), canvas);
+        QCOMPARE(image.Picture().size(), QSize(902, 400));
+
+        const QImage shown = image.grab().toImage();
+        QCOMPARE(shown.size(), QSize(900, 400));
+        QCOMPARE(QColor(shown.pixel(5, 5)), QColor(Qt::blue));
+        QCOMPARE(QColor(shown.pixel(899, 399)), QColor(Qt::red));
+        QCOMPARE(QColor(shown.pixel(400, 200)), QColor(Qt::white));
+    }
+
+    void imageRepaintsOnlyWhatChanged() {
+        TImage image;
+        image.resize(902, 400);
+        platform::TCanvas *canvas = image.Canvas();
+        image.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&image));
+        PaintRecorder recorder;
+        image.installEventFilter(&recorder);
+        canvas->SetBrushColor(Qt::green);
+        canvas->FillRect(QRect(300, 100, 100, 100));
+        QTRY_VERIFY(!recorder.regions.isEmpty());
+        QCOMPARE(recorder.regions.first().boundingRect(), QRect(300, 100, 100, 100));
+    }
+
+    // Left press captures: its release is reported wherever it happens. Other
+    // buttons are reported only when released over the picture.
+    void imageReportsReleases_data() {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<QPoint>("release");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("left outside") << Qt::LeftButton << QPoint(250, 250) << true;
+        QTest::newRow("left inside") << Qt::LeftButton << QPoint(60, 70) << true;
+        QTest::newRow("right outside") << Qt::RightButton << QPoint(250, 250) << false;
+        QTest::newRow("right inside") << Qt::RightButton << QPoint(60, 70) << true;
+    }
+    void imageReportsReleases() {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(QPoint, release);
+        QFETCH(bool, reported);
+        QWidget window;
+        window.resize(300, 300);
+        TImage image(&window);
+        image.setGeometry(0, 0, 100, 100);
+        struct Call {
+            Qt::MouseButton button;
+            Qt::MouseButtons held;
+            QPoint at;
+        };
+        QList<Call> downs, ups;
+        image.OnMouseDown = [&](Qt::MouseButton b, Qt::MouseButtons h, int x, int y) {
+            downs << Call{b, h, {x, y}};
+        };
+        image.OnMouseUp = [&](Qt::MouseButton b, Qt::MouseButtons h, int x, int y) {
+            ups << Call{b, h, {x, y}};
+        };
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        // Through the window, so Qt decides which widget gets each event.
+        QTest::mousePress(window.windowHandle(), button, {}, QPoint(40, 30));
+        QTest::mouseMove(window.windowHandle(), release);
+        QTest::mouseRelease(window.windowHandle(), button, {}, release);
+
+        QCOMPARE(downs.size(), 1);
+        QCOMPARE(downs[0].button, button);
+        QVERIFY(downs[0].held & button);
+        QCOMPARE(downs[0].at, QPoint(40, 30));
+        QCOMPARE(ups.size(), reported ? 1 : 0);
+        if (reported) {
+            QCOMPARE(ups[0].button, button);
+            QCOMPARE(ups[0].at, release);
+        }
+    }
+};
+
+QTEST_MAIN(TestWindow)
+#include "test_window.moc"
