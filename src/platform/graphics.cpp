@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -33,10 +34,20 @@ TBitmap TBitmap::LoadFromFile(const QString &fileName) {
     if (!info.exists() || !info.isFile())
         throw PictureError(QStringLiteral("Obrázok \"%1\" sa nepodarilo načítať: súbor neexistuje.")
                                .arg(fileName));
-    QImageReader reader(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw PictureError(
+            QStringLiteral("Obrázok \"%1\" sa nepodarilo načítať: súbor sa nedá otvoriť.")
+                .arg(fileName));
+    // A BMP goes straight to Qt's own reader: letting it guess the format asks
+    // every image plugin, which loads them all (and libjpeg) at start-up.
+    const bool bmp = file.peek(2) == "BM";
+    QImageReader reader(&file, bmp ? QByteArrayLiteral("bmp") : QByteArray());
+    reader.setAutoDetectImageFormat(!bmp);
     QImage image = reader.read();
     if (image.isNull()) {
-        const QString why = reader.error() == QImageReader::FileNotFoundError
+        const QString why = reader.error() == QImageReader::FileNotFoundError ||
+                                    reader.error() == QImageReader::DeviceError
                                 ? QStringLiteral("súbor sa nedá otvoriť")
                                 : QStringLiteral("súbor nie je obrázok alebo je poškodený");
         throw PictureError(
