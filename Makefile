@@ -1,15 +1,17 @@
 # Entry points: `make run` starts the game, `make test` runs the whole suite.
-# Both install the Debian packages they need first.
+# Both install the Debian packages they need first. `make bench` measures the
+# game against its floors and a bare Qt window (docs/performance.md).
 
 BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
 BUILD_PKG  ?= build-package
 BUILD_FUZZ ?= build-fuzz
+BUILD_BENCH ?= build-bench
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build run test test-sanitize fuzz package clean
+.PHONY: all deps build run test test-sanitize fuzz package bench clean
 
 all: build
 
@@ -61,5 +63,17 @@ fuzz: deps $(BUILD_FUZZ)/CMakeCache.txt
 	    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=$(abspath $(BUILD_FUZZ))/artifacts/ \
 	    $(abspath $(BUILD_FUZZ))/corpus $(abspath fuzz/corpus)
 
+# Release at -O2, as the game ships; the benchmarks print a table of ratios,
+# the script start-up, memory and idle figures (and fails on idle wake-ups).
+$(BUILD_BENCH)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DPROJECT1_BENCH=ON -DPROJECT1_TESTS=OFF
+
+bench: deps $(BUILD_BENCH)/CMakeCache.txt
+	cmake --build $(BUILD_BENCH) -j $(JOBS)
+	$(BUILD_BENCH)/bench/bench_board --benchmark_repetitions=5 \
+		--benchmark_display_aggregates_only=true --benchmark_color=false
+	bench/startup.sh $(BUILD_BENCH)
+
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_PKG) $(BUILD_FUZZ)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_PKG) $(BUILD_FUZZ) $(BUILD_BENCH)

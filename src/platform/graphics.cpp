@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -33,15 +34,29 @@ TBitmap TBitmap::LoadFromFile(const QString &fileName) {
     if (!info.exists() || !info.isFile())
         throw PictureError(QStringLiteral("Obrázok \"%1\" sa nepodarilo načítať: súbor neexistuje.")
                                .arg(fileName));
-    QImageReader reader(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw PictureError(
+            QStringLiteral("Obrázok \"%1\" sa nepodarilo načítať: súbor sa nedá otvoriť.")
+                .arg(fileName));
+    // A BMP goes straight to Qt's own reader: letting it guess the format asks
+    // every image plugin, which loads them all (and libjpeg) at start-up.
+    const bool bmp = file.peek(2) == "BM";
+    QImageReader reader(&file, bmp ? QByteArrayLiteral("bmp") : QByteArray());
+    reader.setAutoDetectImageFormat(!bmp);
     QImage image = reader.read();
     if (image.isNull()) {
-        const QString why = reader.error() == QImageReader::FileNotFoundError
+        const QString why = reader.error() == QImageReader::FileNotFoundError ||
+                                    reader.error() == QImageReader::DeviceError
                                 ? QStringLiteral("súbor sa nedá otvoriť")
                                 : QStringLiteral("súbor nie je obrázok alebo je poškodený");
         throw PictureError(
             QStringLiteral("Obrázok \"%1\" sa nepodarilo načítať: %2.").arg(fileName, why));
     }
+    // Opaque pictures take the faces' own format once here, so that every later
+    // draw is a plain copy instead of a conversion of each pixel.
+    if (!image.hasAlphaChannel() && image.format() != QImage::Format_RGB888)
+        image.convertTo(QImage::Format_RGB888);
     return TBitmap(std::move(image));
 }
 
@@ -78,11 +93,14 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     if (rect.isEmpty())
         return;
     {
+        // A one-pixel outline in the pen colour around a brush-coloured inside,
+        // made of two solid fills: on a 24-bit surface a stroked outline goes
+        // through the generic span path, which costs many times more.
         QPainter painter(target_);
-        painter.fillRect(rect, brush_);
-        painter.setPen(QPen(pen_, 0));
-        // A cosmetic pen covers the outer pixels of the rectangle.
-        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+        painter.fillRect(rect, pen_);
+        const QRect inside = rect.adjusted(1, 1, -1, -1);
+        if (!inside.isEmpty())
+            painter.fillRect(inside, brush_);
     }
     changed(rect);
 }

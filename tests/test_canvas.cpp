@@ -1,0 +1,109 @@
+#include "fixtures.h"
+#include "platform/graphics.h"
+
+#include <QtTest>
+
+using platform::TBitmap;
+using platform::TCanvas;
+
+namespace {
+
+// Every pixel different, so a shifted or swapped channel shows.
+QImage pattern(int w, int h, QImage::Format format) {
+    QImage image(w, h, format);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgba(x * 7 % 256, y * 11 % 256, (x + y) * 3 % 256, 255));
+    return image;
+}
+
+struct Surface {
+    QImage image{902, 400, QImage::Format_RGB888};
+    TCanvas canvas{&image};
+    QList<QRect> changes;
+    Surface() {
+        image.fill(QColor(1, 2, 3));
+        canvas.OnChange = [this](const QRect &r) { changes << r; };
+    }
+};
+
+} // namespace
+
+class TestCanvas : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A loaded picture drawn on the board's surface shows its own pixels,
+    // whatever format the file had, clipped at the surface's edge.
+    void drawShowsLoadedPixels_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("24-bit BMP inside")
+            << "a.bmp" << int(QImage::Format_RGB888) << QPoint(400, 200);
+        QTest::newRow("24-bit BMP over the corner")
+            << "a.bmp" << int(QImage::Format_RGB888) << QPoint(850, -40);
+        QTest::newRow("32-bit PNG over the left edge")
+            << "a.png" << int(QImage::Format_RGB32) << QPoint(-30, 350);
+        QTest::newRow("8-bit BMP") << "a.bmp" << int(QImage::Format_Indexed8) << QPoint(0, 0);
+    }
+    void drawShowsLoadedPixels() {
+        QFETCH(QString, file);
+        QFETCH(int, format);
+        QFETCH(QPoint, at);
+        PictureFixture fx;
+        QImage source = pattern(100, 100, QImage::Format_RGB32);
+        if (format == QImage::Format_Indexed8)
+            source = source.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+        else
+            source = source.convertToFormat(QImage::Format(format));
+        QVERIFY(source.save(fx.Path(file)));
+        const QImage expected = QImage(fx.Path(file)).convertToFormat(QImage::Format_RGB32);
+
+        const TBitmap bitmap = TBitmap::LoadFromFile(file);
+        Surface s;
+        const QImage before = s.image.copy();
+        s.canvas.Draw(at.x(), at.y(), bitmap);
+
+        const QRect placed(at, QSize(100, 100));
+        QCOMPARE(s.changes, QList<QRect>{placed.intersected(s.image.rect())});
+        for (int y = 0; y < s.image.height(); ++y)
+            for (int x = 0; x < s.image.width(); ++x) {
+                const QRgb want = placed.contains(x, y) ? expected.pixel(x - at.x(), y - at.y())
+                                                        : before.pixel(x, y);
+                if (s.image.pixel(x, y) != want)
+                    QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) differs").arg(x).arg(y)));
+            }
+    }
+
+    // The outer ring of pixels takes the pen, the inside the brush, nothing
+    // outside changes.
+    void rectangleHasPenRingAndBrushInside_data() {
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("card cell") << QRect(100, 200, 100, 100);
+        QTest::newRow("no inside") << QRect(10, 10, 2, 2);
+        QTest::newRow("one pixel") << QRect(10, 10, 1, 1);
+        QTest::newRow("thin") << QRect(10, 10, 5, 1);
+        QTest::newRow("past the edge") << QRect(850, 350, 100, 100);
+    }
+    void rectangleHasPenRingAndBrushInside() {
+        QFETCH(QRect, rect);
+        Surface s;
+        s.canvas.SetPenColor(QColor(200, 0, 0));
+        s.canvas.SetBrushColor(QColor(0, 0, 200));
+        s.canvas.Rectangle(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
+        const QRect inside = rect.adjusted(1, 1, -1, -1);
+        for (int y = 0; y < s.image.height(); ++y)
+            for (int x = 0; x < s.image.width(); ++x) {
+                const QColor want = !inside.isEmpty() && inside.contains(x, y) ? QColor(0, 0, 200)
+                                    : rect.contains(x, y)                      ? QColor(200, 0, 0)
+                                                                               : QColor(1, 2, 3);
+                if (s.image.pixelColor(x, y) != want)
+                    QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) differs").arg(x).arg(y)));
+            }
+        QCOMPARE(s.changes, QList<QRect>{rect.intersected(s.image.rect())});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCanvas)
+#include "test_canvas.moc"
