@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/random.h"
+
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -30,4 +32,13 @@ public:
 private:
     QTemporaryDir dir_;
     QString previous_;
+};
+
+// Moves the clock that reseeds the random generator by one millisecond per
+// read, so every reseed gives other draws; restores the real clock at the end.
+struct SteppingClock {
+    explicit SteppingClock(uint32_t start) {
+        platform::SetTickSource([t = start]() mutable { return t++; });
+    }
+    ~SteppingClock() { platform::SetTickSource({}); }
 };

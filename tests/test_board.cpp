@@ -59,14 +59,6 @@ QPoint partnerOf(const TPlocha &p, int row, int col) {
     return QPoint(-1, -1);
 }
 
-// A clock that moves one millisecond at every read, so each reseed differs.
-struct SteppingClock {
-    explicit SteppingClock(uint32_t start) {
-        platform::SetTickSource([t = start]() mutable { return t++; });
-    }
-    ~SteppingClock() { platform::SetTickSource({}); }
-};
-
 } // namespace
 
 class TestBoard : public QObject {

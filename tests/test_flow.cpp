@@ -16,14 +16,6 @@ struct PauseRecorder {
     ~PauseRecorder() { platform::SetSleepFunction({}); }
 };
 
-// Moves the clock that reseeds the generator by one millisecond per read.
-struct SteppingClock {
-    explicit SteppingClock(uint32_t start) {
-        platform::SetTickSource([t = start]() mutable { return t++; });
-    }
-    ~SteppingClock() { platform::SetTickSource({}); }
-};
-
 // A started game with the given settings.
 struct Started : Game {
     PauseRecorder recorder;
