@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QIcon>
+#include <QPixmap>
 #include <QResizeEvent>
 #include <algorithm>
 #include <type_traits>
@@ -34,8 +35,9 @@ QFont labelFont(int pixels) {
 
 QIcon applicationIcon() {
     QIcon icon;
+    // Formats are named so that Qt does not ask every image plugin first.
     for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/project1-%1.png").arg(size), QSize(size, size));
+        icon.addPixmap(QPixmap(QStringLiteral(":/icons/project1-%1.png").arg(size), "PNG"));
     return icon;
 }
 
@@ -113,9 +115,10 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     // Tab reaches the slider like every other setting; keys then move it.
     ScrollBar1->setFocusPolicy(Qt::StrongFocus);
 
-    Image1->SetPicture(QImage(QStringLiteral(":/previews/preview1.bmp")));
-    Image2->SetPicture(QImage(QStringLiteral(":/previews/preview2.bmp")));
-    Image3->SetPicture(QImage(QStringLiteral(":/previews/preview3.bmp")));
+    // Named formats, as for the icon.
+    Image1->SetPicture(QImage(QStringLiteral(":/previews/preview1.bmp"), "BMP"));
+    Image2->SetPicture(QImage(QStringLiteral(":/previews/preview2.bmp"), "BMP"));
+    Image3->SetPicture(QImage(QStringLiteral(":/previews/preview3.bmp"), "BMP"));
 
     Timer1 = new platform::TTimer(this); // the window owns it
     Timer1->setObjectName(QStringLiteral("Timer1"));
