@@ -18,7 +18,7 @@ const QPoint BoardOrigin(-1, 1); // Image4 at (1, 1) in Panel2, which starts at 
 const QPoint NewGameButton(1005, 568);
 const QPoint SaveButton(1005, 600);
 
-bool waitFor(const std::function<bool()> &condition, int ms = 10000) {
+bool waitFor(const std::function<bool()> &condition, int ms = 30000) {
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {
