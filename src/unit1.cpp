@@ -370,7 +370,7 @@ void TForm1::Image4MouseDown(Qt::MouseButton, Qt::MouseButtons Shift, int32_t X,
     }
 }
 
-void TForm1::evaluatePair(int32_t &skore, QLabel *label) {
+void TForm1::evaluatePair(int32_t &skore, platform::TLabel *label) {
     Timer1->SetEnabled(false);
     Sekundy = 0;
     Label1->setText(QStringLiteral("0"));

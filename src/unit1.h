@@ -98,6 +98,6 @@ private:
     void placeRightAligned();
     // Steps of a player's evaluated pair: score it, pause, turn unmatched cards
     // back and pass the turn.
-    void evaluatePair(int32_t &skore, QLabel *label);
+    void evaluatePair(int32_t &skore, platform::TLabel *label);
     bool hasFreeCard() const;
 };

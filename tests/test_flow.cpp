@@ -125,6 +125,27 @@ private slots:
         QCOMPARE(g.form->Skore2, 0);
     }
 
+    // A score that gains a digit must still show whole: labels size
+    // themselves to their text.
+    void scoreLabelsGrowWithTheirText() {
+        Started g(2, 1);
+        g.form->Skore1 = 9;
+        g.form->Skore2 = 99;
+        const QList<QPoint> first = g.CellsOf(0);
+        g.Click(first[0].y(), first[0].x());
+        g.Click(first[1].y(), first[1].x());
+        const auto [a, b] = g.Miss();
+        g.Click(a.y(), a.x());
+        g.Click(b.y(), b.x());
+        const QList<QPoint> second = g.CellsOf(1);
+        g.Click(second[0].y(), second[0].x());
+        g.Click(second[1].y(), second[1].x());
+        for (platform::TLabel *label : {g.form->Label5, g.form->Label6}) {
+            QCOMPARE(label->text().size(), 3 - (label == g.form->Label5));
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+        }
+    }
+
     void missInTwoPlayerGamePassesTurn() {
         Started g(2, 3);
         const auto [a, b] = g.Miss();
