@@ -23,15 +23,17 @@ struct Started : Game {
         Choose(players, level, 1, columns);
         form->Button1Click();
     }
-    // Two cells whose cards differ, both free.
+    // Two free cells whose cards differ.
     std::pair<QPoint, QPoint> Miss() const {
+        QList<QPoint> free;
         for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < form->Plocha->Sirka; ++c) {
-                const auto &a = form->Plocha->Karty[0][0];
-                const auto &b = form->Plocha->Karty[r][c];
-                if (!a.Najdene && !b.Najdene && a.Oznacenie != b.Oznacenie)
-                    return {QPoint(0, 0), QPoint(c, r)};
-            }
+            for (int c = 0; c < form->Plocha->Sirka; ++c)
+                if (!form->Plocha->Karty[r][c].Najdene)
+                    free << QPoint(c, r);
+        auto id = [&](QPoint p) { return form->Plocha->Karty[p.y()][p.x()].Oznacenie; };
+        for (const QPoint &b : free)
+            if (id(b) != id(free[0]))
+                return {free[0], b};
         return {};
     }
     void Tick(int times = 1) {
