@@ -154,13 +154,17 @@ bool TPlocha::volna(int32_t x, int32_t y) const {
     return !karta.Otocene && !karta.Najdene;
 }
 
+bool TPlocha::MaVolnuKartu() const {
+    for (int32_t i = 0; i < Vyska; ++i)
+        for (int32_t j = 0; j < Sirka; ++j)
+            if (volna(j, i))
+                return true;
+    return false;
+}
+
 void TPlocha::Pocitac() {
     // Without a free card no search below could end.
-    bool nejakaVolna = false;
-    for (int32_t i = 0; i < Vyska && !nejakaVolna; ++i)
-        for (int32_t j = 0; j < Sirka && !nejakaVolna; ++j)
-            nejakaVolna = volna(j, i);
-    if (!nejakaVolna)
+    if (!MaVolnuKartu())
         return;
 
     platform::Randomize();

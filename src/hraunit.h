@@ -73,6 +73,8 @@ public:
     bool Otocene() const;
     bool RovnajuSa();
     bool KoniecHry() const;
+    // True while some card is neither face up nor found.
+    bool MaVolnuKartu() const;
 
     void Pocitac();
 

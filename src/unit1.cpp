@@ -435,19 +435,11 @@ void TForm1::Timer1Timer() {
         KrokPC();
 }
 
-bool TForm1::hasFreeCard() const {
-    for (const auto &riadok : Plocha->Karty)
-        for (const TZaznam &karta : riadok)
-            if (!karta.Otocene && !karta.Najdene)
-                return true;
-    return false;
-}
-
 void TForm1::KrokPC() {
     if (!Plocha || KtoHra)
         return;
     // With every card found the game is over; the release announces it.
-    if (!hasFreeCard())
+    if (!Plocha->MaVolnuKartu())
         return;
     Label8->setText(QStringLiteral("Počítač"));
     Plocha->Pocitac();

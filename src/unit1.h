@@ -99,5 +99,4 @@ private:
     // Steps of a player's evaluated pair: score it, pause, turn unmatched cards
     // back and pass the turn.
     void evaluatePair(int32_t &skore, platform::TLabel *label);
-    bool hasFreeCard() const;
 };

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/graphics.h"
 #include "platform/random.h"
 
 #include <QColor>
 #include <QImage>
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -41,4 +44,20 @@ struct SteppingClock {
         platform::SetTickSource([t = start]() mutable { return t++; });
     }
     ~SteppingClock() { platform::SetTickSource({}); }
+};
+
+// A board picture of the window's size, black before anything is drawn, with a
+// canvas that records the rectangles it changes.
+struct Surface {
+    QImage image{902, 400, QImage::Format_RGB888};
+    platform::TCanvas canvas{&image};
+    QList<QRect> changes;
+    Surface() {
+        image.fill(Qt::black);
+        canvas.OnChange = [this](const QRect &r) { changes << r; };
+    }
+    // What the cell shows, read from a pixel near its middle.
+    int Cell(int row, int col, int dx = 50, int dy = 50) const {
+        return PictureFixture::Classify(image.pixel(100 * col + dx, 100 * row + dy));
+    }
 };

@@ -11,21 +11,6 @@ using platform::TCanvas;
 
 namespace {
 
-// A board picture of the window's size with a canvas that records changes.
-struct Surface {
-    QImage image{902, 400, QImage::Format_RGB888};
-    TCanvas canvas{&image};
-    QList<QRect> changes;
-    Surface() {
-        image.fill(Qt::black);
-        canvas.OnChange = [this](const QRect &r) { changes << r; };
-    }
-    // What the cell shows, read from a pixel near its middle.
-    int Cell(int row, int col, int dx = 50, int dy = 50) const {
-        return PictureFixture::Classify(image.pixel(100 * col + dx, 100 * row + dy));
-    }
-};
-
 std::map<int, int> idCounts(const TPlocha &p) {
     std::map<int, int> counts;
     for (const auto &row : p.Karty)

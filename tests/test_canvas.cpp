@@ -17,16 +17,6 @@ QImage pattern(int w, int h, QImage::Format format) {
     return image;
 }
 
-struct Surface {
-    QImage image{902, 400, QImage::Format_RGB888};
-    TCanvas canvas{&image};
-    QList<QRect> changes;
-    Surface() {
-        image.fill(QColor(1, 2, 3));
-        canvas.OnChange = [this](const QRect &r) { changes << r; };
-    }
-};
-
 } // namespace
 
 class TestCanvas : public QObject {
@@ -97,7 +87,7 @@ private slots:
             for (int x = 0; x < s.image.width(); ++x) {
                 const QColor want = !inside.isEmpty() && inside.contains(x, y) ? QColor(0, 0, 200)
                                     : rect.contains(x, y)                      ? QColor(200, 0, 0)
-                                                                               : QColor(1, 2, 3);
+                                                                               : QColor(Qt::black);
                 if (s.image.pixelColor(x, y) != want)
                     QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) differs").arg(x).arg(y)));
             }

@@ -10,16 +10,6 @@ using platform::TCanvas;
 
 namespace {
 
-// A board picture of the window's size.
-struct Surface {
-    QImage image{902, 400, QImage::Format_RGB888};
-    TCanvas canvas{&image};
-    Surface() { image.fill(Qt::black); }
-    int Cell(int row, int col) const {
-        return PictureFixture::Classify(image.pixel(100 * col + 50, 100 * row + 50));
-    }
-};
-
 // Everything a load could change, pictures by identity.
 struct Snapshot {
     int32_t sirka = 0, cas = 0, uroven = 0;
