@@ -1,12 +1,15 @@
-// The board's costs next to their floors: the same files decoded with QImage,
-// the same pixels copied row by row, the same bytes written to the same disk.
+// The board's costs next to their floors: the least work that gives the same
+// pixels and bytes (the files' bytes read and their pixels converted once,
+// cells copied or filled row by row, the same bytes written to the same disk).
 #include "hraunit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QList>
+#include <QPoint>
 #include <QSaveFile>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -22,38 +25,88 @@ using platform::TCanvas;
 namespace {
 
 constexpr int Sirka = 9;
+constexpr int Bunka = TPlocha::Bunka;
 const QString Sheet = QStringLiteral("kartix1.bmp");
 const QString Back = QStringLiteral("pozadie.bmp");
 
-// The window's board picture and a canvas over it.
+// The window's board picture, in its format, and a canvas over it.
 struct Surface {
-    QImage image{902, 400, QImage::Format_RGB888};
+    QImage image{902, 400, QImage::Format_RGB32};
     TCanvas canvas{&image};
     Surface() { image.fill(Qt::black); }
 };
 
-QImage decode(const QString &name) {
-    QImage image;
-    if (!image.load(name))
+QByteArray readBytes(const QString &name) {
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
         std::abort();
-    return image;
+    return file.readAll();
 }
 
-// Copies `src` into `dst` at (x, y) row by row; both in dst's format. The
-// least any drawing of a cell can cost.
-void copyCell(QImage &dst, const QImage &src, int x, int y) {
-    const int bpp = dst.depth() / 8;
-    const int w = std::min(src.width(), dst.width() - x);
-    const int h = std::min(src.height(), dst.height() - y);
-    for (int r = 0; r < h; ++r)
-        std::memcpy(dst.scanLine(y + r) + x * bpp, src.constScanLine(r), size_t(w) * bpp);
+// An uncompressed 24-bit BMP, read straight from its bytes: rows bottom-up,
+// padded to 4 bytes, blue-green-red. The floors use it as the least work that
+// turns the file's bytes into pixels; it knows no other kind of BMP.
+struct RawBmp {
+    const uchar *pixels = nullptr;
+    int width = 0, height = 0, stride = 0;
+
+    explicit RawBmp(const QByteArray &bytes) {
+        const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
+        auto u32 = [b](int at) { return uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24); };
+        if (bytes.size() < 54 || b[0] != 'B' || b[1] != 'M' || (b[28] | b[29] << 8) != 24 || u32(30) != 0)
+            std::abort();
+        width = int(u32(18));
+        height = int(u32(22));
+        stride = (width * 3 + 3) & ~3;
+        if (height <= 0 || u32(10) + qsizetype(stride) * height > uint32_t(bytes.size()))
+            std::abort();
+        pixels = b + u32(10);
+    }
+    // Converts w pixels of row y from column x on into 32-bit pixels at `to`.
+    void row(int x, int y, int w, uchar *to) const {
+        const uchar *from = pixels + qsizetype(height - 1 - y) * stride + x * 3;
+        auto *out = reinterpret_cast<uint32_t *>(to);
+        for (int i = 0; i < w; ++i, from += 3)
+            out[i] = 0xff000000u | uint32_t(from[2]) << 16 | uint32_t(from[1]) << 8 | from[0];
+    }
+};
+
+// Converts a cell-sized part of a BMP straight into a 32-bit picture.
+QImage cutCell(const RawBmp &bmp, int x) {
+    QImage cell(Bunka, Bunka, QImage::Format_RGB32);
+    uchar *to = cell.bits();
+    for (int r = 0; r < Bunka; ++r, to += cell.bytesPerLine())
+        bmp.row(x, r, Bunka, to);
+    return cell;
 }
 
-// Blits the back into every cell, as a full redraw must.
-void copyBoard(QImage &dst, const QImage &back) {
+// Copies a cell-sized picture of the board's format into the board at (x, y).
+void copyCell(QImage &board, const QImage &cell, int x, int y) {
+    uchar *to = board.bits() + y * board.bytesPerLine() + x * 4;
+    const uchar *from = cell.constBits();
+    for (int r = 0; r < Bunka; ++r, to += board.bytesPerLine(), from += cell.bytesPerLine())
+        std::memcpy(to, from, Bunka * 4);
+}
+
+// The back, already in memory, into every cell: the least a full redraw costs.
+void copyBoard(QImage &board, const QImage &back) {
     for (int i = 0; i < TPlocha::Vyska; ++i)
         for (int j = 0; j < Sirka; ++j)
-            copyCell(dst, back, 100 * j, 100 * i);
+            copyCell(board, back, Bunka * j, Bunka * i);
+}
+
+// The least a new game costs: read both files' bytes, convert the pixels of
+// the 2*Sirka faces and of the back once each, and copy the back into every
+// cell. Every pixel the game shows or keeps is written once.
+void floorDeal(QImage &board) {
+    const QByteArray sheetBytes = readBytes(Sheet);
+    const RawBmp sheet(sheetBytes);
+    std::vector<QImage> faces;
+    faces.reserve(2 * Sirka);
+    for (int k = 0; k < 2 * Sirka; ++k)
+        faces.push_back(cutCell(sheet, Bunka * k));
+    copyBoard(board, cutCell(RawBmp(readBytes(Back)), 0));
+    benchmark::DoNotOptimize(faces.data());
 }
 
 void BM_NewGame(benchmark::State &state) {
@@ -61,55 +114,58 @@ void BM_NewGame(benchmark::State &state) {
     for (auto _ : state) {
         TPlocha p(Sirka, &s.canvas, 1000, 1, Sheet);
         benchmark::DoNotOptimize(p.Karty.data());
+        state.PauseTiming();
+        s.image.fill(Qt::black); // the next deal draws on a picture of another game
+        state.ResumeTiming();
     }
-}
-
-// The least a deal can cost: decode the sheet and the back, cut 36 faces and
-// put the back into every cell by plain copies.
-void floorDeal(QImage &board) {
-    const QImage sheet = decode(Sheet).convertToFormat(QImage::Format_RGB888);
-    std::vector<QImage> faces;
-    faces.reserve(36);
-    for (int k = 0; k < 36; ++k) {
-        QImage face(100, 100, QImage::Format_RGB888);
-        const int a = k % (2 * Sirka);
-        for (int r = 0; r < 100; ++r)
-            std::memcpy(face.scanLine(r), sheet.constScanLine(r) + a * 300, 300);
-        faces.push_back(std::move(face));
-    }
-    copyBoard(board, decode(Back).convertToFormat(QImage::Format_RGB888));
-    benchmark::DoNotOptimize(faces.data());
 }
 
 void BM_NewGame_Floor(benchmark::State &state) {
     Surface s;
-    for (auto _ : state)
-        floorDeal(s.image);
-}
-
-void BM_NewGame_DecodeOnly(benchmark::State &state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(decode(Sheet));
-        benchmark::DoNotOptimize(decode(Back));
+        floorDeal(s.image);
+        state.PauseTiming();
+        s.image.fill(Qt::black);
+        state.ResumeTiming();
     }
 }
 
+// Qt's reader alone on both files, for where the game's time goes.
+void BM_DecodeWithQt(benchmark::State &state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(platform::TBitmap::LoadFromFile(Sheet));
+        benchmark::DoNotOptimize(platform::TBitmap::LoadFromFile(Back));
+    }
+}
+
+// A full redraw over a picture that shows something else.
 void BM_Redraw(benchmark::State &state) {
     Surface s;
     TPlocha p(Sirka, &s.canvas, 1000, 1, Sheet);
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.image.fill(Qt::black);
+        state.ResumeTiming();
         p.Kresli();
+    }
 }
 
 void BM_Redraw_Floor(benchmark::State &state) {
     Surface s;
-    for (auto _ : state)
-        copyBoard(s.image, decode(Back).convertToFormat(QImage::Format_RGB888));
+    const QImage back = cutCell(RawBmp(readBytes(Back)), 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.image.fill(Qt::black);
+        state.ResumeTiming();
+        copyBoard(s.image, back);
+        benchmark::ClobberMemory();
+    }
 }
 
-void BM_Redraw_DecodeOnly(benchmark::State &state) {
+// The back's file read and converted, which every redraw does again.
+void BM_Redraw_ReadBack_Floor(benchmark::State &state) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(decode(Back));
+        benchmark::DoNotOptimize(cutCell(RawBmp(readBytes(Back)), 0));
 }
 
 void BM_Press(benchmark::State &state) {
@@ -123,8 +179,8 @@ void BM_Press(benchmark::State &state) {
 
 void BM_Press_Floor(benchmark::State &state) {
     Surface s;
-    const QImage face = decode(Sheet).copy(0, 0, 100, 100).convertToFormat(QImage::Format_RGB888);
-    const QImage back = decode(Back).convertToFormat(QImage::Format_RGB888);
+    const QImage face = cutCell(RawBmp(readBytes(Sheet)), 0);
+    const QImage back = cutCell(RawBmp(readBytes(Back)), 0);
     for (auto _ : state) {
         copyCell(s.image, face, 400, 200);
         copyCell(s.image, back, 400, 200);
@@ -132,20 +188,39 @@ void BM_Press_Floor(benchmark::State &state) {
     }
 }
 
+// Two face-up cards of one id found: the board reads the back again and
+// redraws, which changes the two cells.
 void BM_Pair(benchmark::State &state) {
     Surface s;
     TPlocha p(Sirka, &s.canvas, 1000, 1, Sheet);
-    // The partner of the top-left card.
-    int pr = 0, pc = 0;
+    int pr = 0, pc = 0; // the partner of the top-left card
     for (int r = 0; r < TPlocha::Vyska; ++r)
         for (int c = 0; c < Sirka; ++c)
             if ((r || c) && p.Karty[r][c].Oznacenie == p.Karty[0][0].Oznacenie)
                 pr = r, pc = c;
     for (auto _ : state) {
-        p.Karty[0][0].Otocene = p.Karty[pr][pc].Otocene = true;
+        state.PauseTiming();
+        p.Karty[0][0].Najdene = p.Karty[pr][pc].Najdene = false;
+        p.Kresli();
+        p.OtocKartu(0, 0);
+        p.OtocKartu(pc, pr);
+        state.ResumeTiming();
         if (!p.RovnajuSa())
             state.SkipWithError("no pair");
-        p.Karty[0][0].Najdene = p.Karty[pr][pc].Najdene = false;
+    }
+}
+
+// Two cells filled: the pixels a found pair changes.
+void BM_Pair_Floor(benchmark::State &state) {
+    Surface s;
+    for (auto _ : state) {
+        uchar *bits = s.image.bits();
+        for (const QPoint at : {QPoint(0, 0), QPoint(600, 200)})
+            for (int r = 0; r < Bunka; ++r)
+                std::fill_n(reinterpret_cast<uint32_t *>(bits + (at.y() + r) * s.image.bytesPerLine()) +
+                                at.x(),
+                            Bunka, 0xffffffffu);
+        benchmark::ClobberMemory();
     }
 }
 
@@ -170,10 +245,7 @@ void BM_Save(benchmark::State &state) {
 // The same bytes to the same folder, through a QSaveFile as the game's own
 // writer (which never leaves a half-written file behind).
 void BM_Save_Floor(benchmark::State &state) {
-    QFile saved(SaveName + QStringLiteral(".txt"));
-    if (!saved.open(QIODevice::ReadOnly))
-        return state.SkipWithError("run BM_Save first");
-    const QByteArray bytes = saved.readAll();
+    const QByteArray bytes = readBytes(SaveName + QStringLiteral(".txt"));
     for (auto _ : state) {
         QSaveFile file(QStringLiteral("floor.txt"));
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
@@ -181,32 +253,34 @@ void BM_Save_Floor(benchmark::State &state) {
     }
 }
 
+// A saved game loaded over a board that shows another game.
 void BM_Load(benchmark::State &state) {
     Surface s;
-    {
-        const auto saved = midGame(s);
-        saved->Save(SaveName, true, 1, 0, 1, Sheet);
-    }
     TPlocha p(5, &s.canvas, 1000, 1, Sheet);
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(p.Load(SaveName + QStringLiteral(".txt")));
+        state.PauseTiming();
+        s.image.fill(Qt::black);
+        state.ResumeTiming();
+    }
 }
 
 // Read the file's bytes, then the least cost of dealing from its pictures.
 void BM_Load_Floor(benchmark::State &state) {
     Surface s;
     for (auto _ : state) {
-        QFile file(SaveName + QStringLiteral(".txt"));
-        if (!file.open(QIODevice::ReadOnly))
-            return state.SkipWithError("run BM_Load first");
-        benchmark::DoNotOptimize(file.readAll());
+        benchmark::DoNotOptimize(readBytes(SaveName + QStringLiteral(".txt")));
         floorDeal(s.image);
+        state.PauseTiming();
+        s.image.fill(Qt::black);
+        state.ResumeTiming();
     }
 }
 
-// A press must repaint its own cell and nothing else: the window turns every
-// reported rectangle into an update of just that part of the board.
-bool pressRepaintsOnlyItsCell() {
+// A press must repaint its own cell and nothing else, and a found pair only
+// its two cells while the back is unchanged: the window turns every reported
+// rectangle into an update of just that part of the board.
+bool repaintsOnlyWhatChanged() {
     Surface s;
     TPlocha p(Sirka, &s.canvas, 1000, 1, Sheet);
     QList<QRect> changes;
@@ -214,98 +288,129 @@ bool pressRepaintsOnlyItsCell() {
     p.OtocKartu(4, 2);
     p.OtocSpat();
     const QRect cell(400, 200, 100, 100);
-    if (changes == QList<QRect>{cell, cell}) {
-        std::printf("press repaints only its cell: yes\n");
-        return true;
-    }
-    std::printf("press repaints only its cell: NO (%lld rectangles)\n",
+    const bool press = changes == QList<QRect>{cell, cell};
+    std::printf("press repaints only its cell: %s (%lld rectangles)\n", press ? "yes" : "NO",
                 static_cast<long long>(changes.size()));
-    return false;
+    int pr = 0, pc = 0;
+    for (int r = 0; r < TPlocha::Vyska; ++r)
+        for (int c = 0; c < Sirka; ++c)
+            if ((r || c) && p.Karty[r][c].Oznacenie == p.Karty[0][0].Oznacenie)
+                pr = r, pc = c;
+    p.OtocKartu(0, 0);
+    p.OtocKartu(pc, pr);
+    changes.clear();
+    const bool pair = p.RovnajuSa() &&
+                      changes == QList<QRect>{QRect(0, 0, Bunka, Bunka),
+                                              QRect(Bunka * pc, Bunka * pr, Bunka, Bunka)};
+    std::printf("found pair repaints only its two cells: %s (%lld rectangles)\n",
+                pair ? "yes" : "NO", static_cast<long long>(changes.size()));
+    return press && pair;
 }
 
-// Passes every result on to the console and keeps, per benchmark, the median
-// CPU time of all threads over its repetitions (or its one run), in
-// microseconds: on a shared machine wall time swings with the neighbours.
+// Passes the aggregates on to the console and keeps, per benchmark, the CPU
+// time of all threads of every repetition, in microseconds: on a shared
+// machine wall time swings with the neighbours.
 class Collector : public benchmark::ConsoleReporter {
 public:
     Collector() : ConsoleReporter(OO_None) {}
     void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
+        std::vector<Run> aggregates;
         for (const Run &run : runs) {
             if (run.error_occurred)
                 continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (median || (run.run_type == Run::RT_Iteration && run.repetitions <= 1))
-                micros_[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            if (run.run_type == Run::RT_Iteration)
+                micros_[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
+            else
+                aggregates.push_back(run);
         }
+        if (!aggregates.empty())
+            ConsoleReporter::ReportRuns(aggregates);
     }
-    std::optional<double> Micros(const std::string &name) const {
+    // The least and the median of the repetitions.
+    std::optional<std::pair<double, double>> MinMedian(const std::string &name) const {
         const auto it = micros_.find(name);
-        return it == micros_.end() ? std::nullopt : std::optional<double>(it->second);
+        if (it == micros_.end() || it->second.empty())
+            return std::nullopt;
+        std::vector<double> v = it->second;
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return std::pair(v.front(), n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
     }
 
 private:
-    std::map<std::string, double> micros_;
+    std::map<std::string, std::vector<double>> micros_;
 };
 
-// The figures side by side: game, floor, ratio and the goal where one is set.
+// The figures side by side: game, floor and their ratio, each as the least
+// and the median of the repetitions.
 void printTable(const Collector &c) {
     struct Row {
-        const char *measure, *game, *floor;
-        double goal; // 0: no goal on the ratio
+        const char *measure, *game, *floor, *floorWhat;
     };
     const Row rows[] = {
-        {"new 9x4 game (deal, shuffle, draw)", "BM_NewGame", "BM_NewGame_Floor", 2},
-        {"full redraw (Kresli)", "BM_Redraw", "BM_Redraw_Floor", 2},
-        {"press on a card and back", "BM_Press", "BM_Press_Floor", 0},
-        {"found pair (RovnajuSa)", "BM_Pair", "BM_Redraw_Floor", 0},
-        {"save a 9-column game", "BM_Save", "BM_Save_Floor", 0},
-        {"load a 9-column game", "BM_Load", "BM_Load_Floor", 2},
+        {"new 9x4 game (deal, shuffle, draw)", "BM_NewGame", "BM_NewGame_Floor",
+         "bytes of both files, 18 faces and the back converted, back into 36 cells"},
+        {"full redraw (Kresli)", "BM_Redraw", "BM_Redraw_Floor", "back in memory into 36 cells"},
+        {"full redraw (Kresli)", "BM_Redraw", "BM_Redraw_ReadBack_Floor",
+         "pozadie.bmp's bytes read and converted (part of the floor above)"},
+        {"press on a card and back", "BM_Press", "BM_Press_Floor", "face and back into a cell"},
+        {"found pair (RovnajuSa)", "BM_Pair", "BM_Pair_Floor", "two cells filled"},
+        {"found pair (RovnajuSa)", "BM_Pair", "BM_Redraw_ReadBack_Floor",
+         "pozadie.bmp's bytes read and converted, as every pair does"},
+        {"save a 9-column game", "BM_Save", "BM_Save_Floor", "same bytes through a QSaveFile"},
+        {"load a 9-column game", "BM_Load", "BM_Load_Floor", "file's bytes, then the new-game floor"},
+        {"Qt's reader on sheet and back", "BM_DecodeWithQt", "BM_NewGame_Floor",
+         "(where the new game's time goes)"},
     };
-    std::printf("\n| measure | game us | floor us | ratio | goal | met? |\n"
-                "|---|---|---|---|---|---|\n");
+    std::printf("\n| measure | game us min / median | floor | floor us min / median | ratio min / "
+                "median |\n|---|---|---|---|---|\n");
     for (const Row &row : rows) {
-        const auto game = c.Micros(row.game);
-        const auto floor = c.Micros(row.floor);
+        const auto game = c.MinMedian(row.game);
+        const auto floor = c.MinMedian(row.floor);
         if (!game || !floor)
             continue;
-        const double ratio = *game / *floor;
-        if (row.goal > 0)
-            std::printf("| %s | %.1f | %.1f | %.2f | <= %.0fx | %s |\n", row.measure, *game, *floor,
-                        ratio, row.goal, ratio <= row.goal ? "yes" : "NO");
-        else
-            std::printf("| %s | %.1f | %.1f | %.2f | - | - |\n", row.measure, *game, *floor, ratio);
+        std::printf("| %s | %.1f / %.1f | %s | %.1f / %.1f | %.2f / %.2f |\n", row.measure,
+                    game->first, game->second, row.floorWhat, floor->first, floor->second,
+                    game->first / floor->first, game->second / floor->second);
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_NewGame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_NewGame_Floor)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_NewGame_DecodeOnly)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_Redraw)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_Redraw_Floor)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_Redraw_DecodeOnly)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_Press)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_Press_Floor)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_Pair)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_Save)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_Save_Floor)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_Load)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_Load_Floor)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+#define BOARD_BENCHMARK(name) \
+    BENCHMARK(name)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()
+BOARD_BENCHMARK(BM_NewGame);
+BOARD_BENCHMARK(BM_NewGame_Floor);
+BOARD_BENCHMARK(BM_DecodeWithQt);
+BOARD_BENCHMARK(BM_Redraw);
+BOARD_BENCHMARK(BM_Redraw_Floor);
+BOARD_BENCHMARK(BM_Redraw_ReadBack_Floor);
+BOARD_BENCHMARK(BM_Press);
+BOARD_BENCHMARK(BM_Press_Floor);
+BOARD_BENCHMARK(BM_Pair);
+BOARD_BENCHMARK(BM_Pair_Floor);
+BOARD_BENCHMARK(BM_Save);
+BOARD_BENCHMARK(BM_Save_Floor);
+BOARD_BENCHMARK(BM_Load);
+BOARD_BENCHMARK(BM_Load_Floor);
 
 int main(int argc, char **argv) {
     // Work on copies of the real pictures in a scratch folder on the same disk.
     QTemporaryDir dir;
-    for (const QString &name : {QStringLiteral("kartix1.bmp"), QStringLiteral("pozadie.bmp")})
+    for (const QString &name : {Sheet, Back})
         if (!QFile::copy(QStringLiteral(DATA_DIR "/") + name, dir.filePath(name)))
             return 1;
     QDir::setCurrent(dir.path());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    if (!pressRepaintsOnlyItsCell())
+    if (!repaintsOnlyWhatChanged())
         return 1;
+    {
+        // The saved game that the save floor copies and the load reads.
+        Surface s;
+        midGame(s)->Save(SaveName, true, 1, 0, 1, Sheet);
+    }
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     printTable(collector);

@@ -1,22 +1,29 @@
 #!/bin/bash
-# Start-up to the first painted frame and peak memory of project1 against a
-# bare Qt window of the same size, alternating in one run under its own Xvfb;
-# then the idle cost of project1: wake-ups over 10 s with no turn running.
-# Usage: bench/startup.sh [build folder]   (ROUNDS=15 by default)
-# Exits non-zero when the idle program wakes up, or a program fails to start.
+# The program seen from outside, under an X server of its own:
+#  1. start-up: time from the fork to the first damage of the window on the X
+#     server (its first pixels), and peak memory from wait4, for the game, a
+#     bare Qt window, the same window with one label in the game's font, and
+#     lmemory where it is installed; ROUNDS interleaved rounds, min and median;
+#  2. the X damage of a miss and of a found pair in the real window;
+#  3. idle: every thread's context switches over IDLE_SECONDS after a new game
+#     and after a game's end, threads that exit counted.
+# Usage: bench/startup.sh [build folder]   (ROUNDS=20, IDLE_SECONDS=60)
+# Exits non-zero when the game's own thread wakes up while idle, or a program
+# fails to start.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=$(cd "${1:-$ROOT/build-bench}" && pwd)
 GAME=$BUILD/src/project1
 BARE=$BUILD/bench/bare_window
-ROUNDS=${ROUNDS:-15}
-IDLE_SECONDS=${IDLE_SECONDS:-10}
+WATCH=$BUILD/bench/first_damage
+PROBE=$BUILD/bench/play_probe
+PEER=/usr/games/lmemory
+ROUNDS=${ROUNDS:-20}
+IDLE_SECONDS=${IDLE_SECONDS:-60}
 
-for tool in Xvfb /usr/bin/time strace; do
-    command -v "$tool" >/dev/null || { echo "startup.sh: $tool is missing (make deps)" >&2; exit 2; }
-done
-for prog in "$GAME" "$BARE"; do
+command -v Xvfb >/dev/null || { echo "startup.sh: Xvfb is missing (make deps)" >&2; exit 2; }
+for prog in "$GAME" "$BARE" "$WATCH" "$PROBE"; do
     [ -x "$prog" ] || { echo "startup.sh: $prog is not built" >&2; exit 2; }
 done
 
@@ -45,97 +52,136 @@ export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR=$WORK/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-# One start: prints "milliseconds-to-first-frame peak-rss-kB". Runs with data/
-# as working directory, where the game finds its pictures.
+# The programs compared: a name, then the command.
+declare -A CMD=([game]="$GAME" [bare]="$BARE" [label]="$BARE --label")
+NAMES=(bare label game)
+if [ -x "$PEER" ]; then
+    CMD[lmemory]=$PEER
+    NAMES+=(lmemory)
+else
+    echo "startup.sh: $PEER is not installed; no peer row"
+fi
+
+# One start from data/, where the game finds its pictures: appends
+# "first-pixels-ms peak-rss-kB" to $WORK/<name>.
 one_start() {
-    local prog=$1 out t0 t1
-    t0=${EPOCHREALTIME/./}
-    out=$(cd "$ROOT/data" && PROJECT1_BENCH_FIRST_FRAME=1 timeout 30 \
-        /usr/bin/time -f '%M' -o "$WORK/rss" "$prog" 2>"$WORK/stderr") || {
-        echo "startup.sh: $prog failed:" >&2
+    local name=$1 out
+    # shellcheck disable=SC2086
+    out=$(cd "$ROOT/data" && "$WATCH" ${CMD[$name]} 2>"$WORK/stderr") || {
+        echo "startup.sh: ${CMD[$name]} failed:" >&2
         cat "$WORK/stderr" >&2
         exit 2
     }
-    t1=$(sed -n 's/^first-frame-us \([0-9]*\)$/\1/p' <<<"$out")
-    [ -n "$t1" ] || { echo "startup.sh: $prog reported no first frame" >&2; exit 2; }
-    echo "$(((t1 - t0) / 1000)).$(printf '%03d' $(((t1 - t0) % 1000))) $(cat "$WORK/rss")"
+    awk '{ print $2, $6 }' <<<"$out" >>"$WORK/$name"
 }
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# min and median of one column of a file.
+stats() {
+    cut -d' ' -f"$2" "$1" | sort -g |
+        awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; print v[1], m }'
+}
 
 # One unmeasured start each warms the page cache and the font cache.
-one_start "$BARE" >/dev/null
-one_start "$GAME" >/dev/null
-: >"$WORK/game"
-: >"$WORK/bare"
-for round in $(seq "$ROUNDS"); do
-    # Alternate which goes first so neither always follows the other.
-    if ((round % 2)); then order="bare game"; else order="game bare"; fi
-    for who in $order; do
-        if [ "$who" = game ]; then one_start "$GAME" >>"$WORK/game"; else one_start "$BARE" >>"$WORK/bare"; fi
+for name in "${NAMES[@]}"; do
+    one_start "$name"
+    : >"$WORK/$name"
+done
+n=${#NAMES[@]}
+for round in $(seq 0 $((ROUNDS - 1))); do
+    # Each round starts with the next program, so none always follows another.
+    for k in $(seq 0 $((n - 1))); do
+        one_start "${NAMES[$(((round + k) % n))]}"
     done
 done
 
-game_ms=$(cut -d' ' -f1 "$WORK/game" | median)
-bare_ms=$(cut -d' ' -f1 "$WORK/bare" | median)
-game_kb=$(cut -d' ' -f2 "$WORK/game" | median)
-bare_kb=$(cut -d' ' -f2 "$WORK/bare" | median)
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-met() { awk -v r="$1" -v g="$2" 'BEGIN { print (r <= g) ? "yes" : "no" }'; }
-start_ratio=$(ratio "$game_ms" "$bare_ms")
-rss_ratio=$(ratio "$game_kb" "$bare_kb")
+echo "start-up: $ROUNDS interleaved rounds; first pixels = first X damage of the window after the fork"
+echo
+echo "| program | first pixels ms min / median | x bare | x labelled (goal <= 1.2) | peak memory kB min / median | x bare | x labelled (goal <= 1.2) |"
+echo "|---|---|---|---|---|---|---|"
+read -r bare_t_min bare_t_med < <(stats "$WORK/bare" 1)
+read -r bare_m_min bare_m_med < <(stats "$WORK/bare" 2)
+read -r label_t_min label_t_med < <(stats "$WORK/label" 1)
+read -r label_m_min label_m_med < <(stats "$WORK/label" 2)
+for name in "${NAMES[@]}"; do
+    read -r t_min t_med < <(stats "$WORK/$name" 1)
+    read -r m_min m_med < <(stats "$WORK/$name" 2)
+    echo "| $name | $t_min / $t_med | $(ratio "$t_min" "$bare_t_min") / $(ratio "$t_med" "$bare_t_med") |" \
+        "$(ratio "$t_min" "$label_t_min") / $(ratio "$t_med" "$label_t_med") |" \
+        "$m_min / $m_med | $(ratio "$m_min" "$bare_m_min") / $(ratio "$m_med" "$bare_m_med") |" \
+        "$(ratio "$m_min" "$label_m_min") / $(ratio "$m_med" "$label_m_med") |"
+done
 
-echo "startup: $ROUNDS rounds each, alternating, medians"
-printf '%-26s %10s %10s %7s %6s %5s\n' measure game bare ratio goal met
-printf '%-26s %10s %10s %7s %6s %5s\n' "start-up to first frame ms" "$game_ms" "$bare_ms" \
-    "$start_ratio" 1.2 "$(met "$start_ratio" 1.2)"
-printf '%-26s %10s %10s %7s %6s %5s\n' "peak memory kB (max RSS)" "$game_kb" "$bare_kb" \
-    "$rss_ratio" 1.2 "$(met "$rss_ratio" 1.2)"
-
-# Idle: syscalls that return from a wait, on every thread, over IDLE_SECONDS.
-WAITS='poll|ppoll|epoll_wait|epoll_pwait|epoll_pwait2|select|pselect6|futex|nanosleep|clock_nanosleep|read|recvmsg|recvfrom'
-ctx_switches() {
-    cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s + 0 }'
+echo
+echo "X damage of a turn in the real window (rectangles in window coordinates):"
+(cd "$ROOT/data" && "$PROBE" damage) 2>"$WORK/stderr" || {
+    cat "$WORK/stderr" >&2
+    exit 2
 }
+
+# Context switches of every thread, sampled once a second without a tracer:
+# "tid name voluntary nonvoluntary" per line.
+sample() {
+    for t in /proc/"$1"/task/*; do
+        read -r comm <"$t/comm" 2>/dev/null || continue
+        awk -v tid="${t##*/}" -v comm="${comm// /_}" \
+            '/^voluntary_ctxt_switches/ { v = $2 } /^nonvoluntary_ctxt_switches/ { n = $2 }
+             END { if (v != "") print tid, comm, v, n }' "$t/status" 2>/dev/null || true
+    done
+}
+
+idle_failed=0
 idle_measure() {
-    local prog=$1 name=$2 before
-    (cd "$ROOT/data" && exec "$prog") >/dev/null 2>"$WORK/$name.err" &
+    local mode=$1 what=$2
+    (cd "$ROOT/data" && exec "$PROBE" "$mode") >"$WORK/probe.out" 2>"$WORK/probe.err" &
     IDLE_PID=$!
-    sleep 3 # let it settle: first frames, fonts, the map of the window
-    kill -0 "$IDLE_PID" 2>/dev/null || { echo "startup.sh: $prog ended early" >&2; exit 2; }
-    [ "$(readlink -f /proc/"$IDLE_PID"/exe)" = "$(readlink -f "$prog")" ] ||
-        { echo "startup.sh: pid $IDLE_PID is not $prog but $(readlink -f /proc/"$IDLE_PID"/exe)" >&2; exit 2; }
-    # Voluntary context switches need no tracer, which itself stops the threads.
-    before=$(ctx_switches "$IDLE_PID")
-    sleep "$IDLE_SECONDS"
-    echo $(($(ctx_switches "$IDLE_PID") - before)) >"$WORK/$name.ctx"
-    timeout -s INT "$IDLE_SECONDS" strace -c -f -qq -o "$WORK/$name.strace" -p "$IDLE_PID" || true
+    for _ in $(seq 600); do
+        grep -q '^ready$' "$WORK/probe.out" && break
+        kill -0 "$IDLE_PID" 2>/dev/null || { cat "$WORK/probe.err" >&2; exit 2; }
+        sleep 0.1
+    done
+    grep -q '^ready$' "$WORK/probe.out" || { echo "startup.sh: play_probe $mode never got ready" >&2; exit 2; }
+    sample "$IDLE_PID" >"$WORK/first"
+    cp "$WORK/first" "$WORK/last"
+    : >"$WORK/exits"
+    for s in $(seq "$IDLE_SECONDS"); do
+        sleep 1
+        sample "$IDLE_PID" >"$WORK/now"
+        # A thread missing now has exited since the last sample.
+        awk -v s="$s" 'NR == FNR { seen[$1] = 1; next } !($1 in seen) { print $1, s }' \
+            "$WORK/now" "$WORK/last" >>"$WORK/exits"
+        # Keep the last figures of every thread ever seen.
+        awk 'NR == FNR { now[$1] = $0; next } { if ($1 in now) { print now[$1]; delete now[$1] } else print }
+             END { for (t in now) print now[t] }' "$WORK/now" "$WORK/last" >"$WORK/merged"
+        mv "$WORK/merged" "$WORK/last"
+    done
+    local main=$IDLE_PID # the game's own code runs on the main thread
     kill "$IDLE_PID"
     wait "$IDLE_PID" 2>/dev/null || true
     IDLE_PID=""
-    # strace -c: "% time seconds usecs/call calls [errors] syscall". A wait cut
-    # by the attach itself shows as restart_syscall and is not counted.
-    awk -v re="^($WAITS)\$" '$NF ~ re { n += $4 } END { print n + 0 }' "$WORK/$name.strace" \
-        >"$WORK/$name.wakes"
-    grep -E '^ *[0-9.]+ ' "$WORK/$name.strace" | grep -v total >"$WORK/$name.calls" || true
+    echo
+    echo "idle: $IDLE_SECONDS s $what; context switches per thread (an exit counts as one wake-up)"
+    echo
+    echo "| thread | voluntary | involuntary | exited after |"
+    echo "|---|---|---|---|"
+    awk 'FILENAME == ARGV[1] { v0[$1] = $3; n0[$1] = $4; next }
+         FILENAME == ARGV[2] { gone[$1] = $2; next }
+         { v = $3 - (($1 in v0) ? v0[$1] : 0) + (($1 in gone) ? 1 : 0)
+           n = $4 - (($1 in n0) ? n0[$1] : 0)
+           printf "%s | %s | %d | %d | %s |\n", $1, $2, v, n, ($1 in gone) ? gone[$1] " s" : "-" }' \
+        "$WORK/first" "$WORK/exits" "$WORK/last" | sort -n | sed 's/^\([0-9]*\) | \([^|]*\) |/| \2 (\1) |/'
+    local wakes
+    wakes=$(awk -v m="$main" 'FILENAME == ARGV[1] { if ($1 == m) a = $3 + $4; next } $1 == m { b = $3 + $4 }
+                              END { print b - a }' "$WORK/first" "$WORK/last")
+    if [ "$wakes" -ne 0 ]; then
+        echo "FAIL: the game's main thread woke $wakes times while idle $what" >&2
+        idle_failed=1
+    else
+        echo
+        echo "the game's main thread: no wake-up"
+    fi
 }
 
-idle_measure "$GAME" game
-idle_measure "$BARE" bare
-game_wakes=$(cat "$WORK/game.wakes")
-echo
-echo "idle: ${IDLE_SECONDS} s after a 3 s settle, every thread"
-printf '%-26s %10s %10s\n' measure game bare
-printf '%-26s %10s %10s\n' "wake-up syscalls (strace)" "$game_wakes" "$(cat "$WORK/bare.wakes")"
-printf '%-26s %10s %10s\n' "voluntary context switches" "$(cat "$WORK/game.ctx")" "$(cat "$WORK/bare.ctx")"
-for name in game bare; do
-    if [ -s "$WORK/$name.calls" ]; then
-        echo "$name syscalls while idle (calls, syscall):"
-        awk '{ print "    " $4, $NF }' "$WORK/$name.calls"
-    fi
-done
-if [ "$game_wakes" -ne 0 ]; then
-    echo "FAIL: project1 woke up $game_wakes times while idle (goal: 0)" >&2
-    exit 1
-fi
-echo "idle goal met: project1 made no wake-ups"
+idle_measure new "after a new game"
+idle_measure end "after a game's end"
+exit "$idle_failed"

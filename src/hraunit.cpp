@@ -5,7 +5,6 @@
 #include "platform/random.h"
 #include "platform/textfile.h"
 
-#include <QPainter>
 #include <utility>
 
 using platform::TBitmap;
@@ -45,15 +44,15 @@ void TPlocha::NacitanieBMP(const QString &P) {
 void TPlocha::rozdaj(const TBitmap &harok, TKarty &karty) {
     const int32_t sirka = static_cast<int32_t>(karty.front().size());
     const int32_t posledne = (sirka * Vyska) / 2 - 1;
+    // One face per id, cut once: both cards of a pair hold the same pixels.
+    std::vector<TBitmap> tvary(static_cast<size_t>(posledne) + 1);
     int32_t a = 0;
     for (auto &riadok : karty) {
         for (auto &karta : riadok) {
-            TBitmap tvar(Bunka, Bunka);
-            {
-                QPainter painter(&tvar.Image());
-                painter.drawImage(-Bunka * a, 0, harok.Image());
-            }
-            karta.BMP = std::move(tvar);
+            TBitmap &tvar = tvary[static_cast<size_t>(a)];
+            if (tvar.Empty())
+                tvar = harok.Tile(Bunka * a, 0, Bunka, Bunka);
+            karta.BMP = tvar;
             karta.Otocene = false;
             karta.Najdene = false;
             karta.Oznacenie = a;

@@ -1,4 +1,3 @@
-#include "platform/firstframe.h"
 #include "unit1.h"
 
 #include <QApplication>
@@ -8,7 +7,6 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(QStringLiteral("project1"));
     // Lets Wayland desktops match the window to its menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("sk.pexeso.project1"));
-    platform::WatchFirstFrame(); // start-up measurement only, see bench/startup.sh
     // Construction ends with FormCreate; destruction begins with FormDestroy.
     TForm1 Form1;
     QApplication::setWindowIcon(Form1.windowIcon());

@@ -3,15 +3,16 @@
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/errordisplay.h"
+#include "platform/icon.h"
 #include "platform/runtime.h"
 #include "unit1_layout.h"
 
 #include <QAbstractButton>
 #include <QIcon>
-#include <QPixmap>
 #include <QResizeEvent>
 #include <algorithm>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 // Outside any namespace, as Qt's resource initialisation requires.
@@ -33,12 +34,13 @@ QFont labelFont(int pixels) {
     return font;
 }
 
+// The window system is offered the sizes up to 64 pixels, which title bars,
+// task bars and switchers show; the larger ones are read only when asked for.
 QIcon applicationIcon() {
-    QIcon icon;
-    // Formats are named so that Qt does not ask every image plugin first.
+    std::vector<std::pair<int, QString>> files;
     for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addPixmap(QPixmap(QStringLiteral(":/icons/project1-%1.png").arg(size), "PNG"));
-    return icon;
+        files.emplace_back(size, QStringLiteral(":/icons/project1-%1.png").arg(size));
+    return platform::IconFromFiles(std::move(files), 64);
 }
 
 // The pause after a pair and the seconds allowed per turn of a level; other
@@ -115,10 +117,10 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     // Tab reaches the slider like every other setting; keys then move it.
     ScrollBar1->setFocusPolicy(Qt::StrongFocus);
 
-    // Named formats, as for the icon.
-    Image1->SetPicture(QImage(QStringLiteral(":/previews/preview1.bmp"), "BMP"));
-    Image2->SetPicture(QImage(QStringLiteral(":/previews/preview2.bmp"), "BMP"));
-    Image3->SetPicture(QImage(QStringLiteral(":/previews/preview3.bmp"), "BMP"));
+    // Read as the cards are, so that no image plugin is asked about them.
+    Image1->SetPicture(platform::TBitmap::LoadFromFile(QStringLiteral(":/previews/preview1.bmp")).Image());
+    Image2->SetPicture(platform::TBitmap::LoadFromFile(QStringLiteral(":/previews/preview2.bmp")).Image());
+    Image3->SetPicture(platform::TBitmap::LoadFromFile(QStringLiteral(":/previews/preview3.bmp")).Image());
 
     Timer1 = new platform::TTimer(this); // the window owns it
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -381,8 +383,8 @@ void TForm1::evaluatePair(int32_t &skore, platform::TLabel *label) {
             KtoHra = !KtoHra;
     }
     // The pause blocks the thread, so show the second card (or the found pair)
-    // before it starts.
-    Image4->repaint();
+    // before it starts: only the cells that changed.
+    Image4->RepaintChanged();
     platform::Sleep(Cas);
     Plocha->OtocSpat();
     if (!Plocha->KoniecHry())

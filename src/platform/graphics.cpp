@@ -7,11 +7,29 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <cstring>
 
 namespace platform {
 
-TBitmap::TBitmap(int width, int height) : image_(width, height, QImage::Format_RGB888) {
+namespace {
+// Opaque pictures all take the format Qt's BMP reader gives and the window
+// system shows, so that neither loading nor drawing nor showing converts a pixel.
+constexpr QImage::Format Opaque = QImage::Format_RGB32;
+} // namespace
+
+TBitmap::TBitmap(int width, int height) : image_(width, height, Opaque) {
     image_.fill(Qt::white);
+}
+
+TBitmap TBitmap::Tile(int x, int y, int width, int height) const {
+    const QRect part(x, y, width, height);
+    // An opaque part inside the picture is its pixels as they are.
+    if (!image_.hasAlphaChannel() && image_.rect().contains(part))
+        return TBitmap(image_.copy(part).convertToFormat(Opaque));
+    TBitmap tile(width, height);
+    QPainter painter(&tile.image_);
+    painter.drawImage(-x, -y, image_);
+    return tile;
 }
 
 QString ResolveFileName(const QString &fileName) {
@@ -53,10 +71,10 @@ TBitmap TBitmap::LoadFromFile(const QString &fileName) {
         throw PictureError(
             QStringLiteral("Obrázok \"%1\" sa nepodarilo načítať: %2.").arg(fileName, why));
     }
-    // Opaque pictures take the faces' own format once here, so that every later
-    // draw is a plain copy instead of a conversion of each pixel.
-    if (!image.hasAlphaChannel() && image.format() != QImage::Format_RGB888)
-        image.convertTo(QImage::Format_RGB888);
+    // Opaque pictures in another format are converted once here, so that every
+    // later draw is a plain copy instead of a conversion of each pixel.
+    if (!image.hasAlphaChannel() && image.format() != Opaque)
+        image.convertTo(Opaque);
     return TBitmap(std::move(image));
 }
 
@@ -73,11 +91,33 @@ void TCanvas::changed(const QRect &rect) {
 void TCanvas::Draw(int x, int y, const TBitmap &bitmap) {
     if (bitmap.Empty())
         return;
-    {
-        QPainter painter(target_);
-        painter.drawImage(x, y, bitmap.Image());
+    const QImage &picture = bitmap.Image();
+    const QRect placed = QRect(x, y, picture.width(), picture.height()) & target_->rect();
+    if (placed.isEmpty())
+        return;
+    if (picture.format() != target_->format() || picture.hasAlphaChannel()) {
+        {
+            QPainter painter(target_);
+            painter.drawImage(x, y, picture);
+        }
+        changed(placed);
+        return;
     }
-    changed(QRect(x, y, bitmap.Width(), bitmap.Height()));
+    // The same opaque format: plain row copies, and rows that already hold
+    // these pixels are left alone, so that only a real change is reported.
+    const int bytesPerPixel = picture.depth() / 8;
+    const size_t rowBytes = size_t(placed.width()) * size_t(bytesPerPixel);
+    bool differs = false;
+    for (int row = placed.top(); row <= placed.bottom(); ++row) {
+        const uchar *from = picture.constScanLine(row - y) + (placed.left() - x) * bytesPerPixel;
+        const uchar *now = target_->constScanLine(row) + placed.left() * bytesPerPixel;
+        if (std::memcmp(from, now, rowBytes) == 0)
+            continue;
+        std::memcpy(target_->scanLine(row) + placed.left() * bytesPerPixel, from, rowBytes);
+        differs = true;
+    }
+    if (differs)
+        changed(placed);
 }
 
 void TCanvas::FillRect(const QRect &rect) {

@@ -13,12 +13,16 @@ namespace platform {
 class TBitmap {
 public:
     TBitmap() = default;
-    // A new picture of 24 bits per pixel, filled white.
+    // A new opaque picture in the window system's own format, filled white.
     TBitmap(int width, int height);
 
     // Loads a picture file (BMP or any format Qt reads). Throws PictureError
     // naming the file when it is missing or cannot be decoded.
     static TBitmap LoadFromFile(const QString &fileName);
+
+    // The part [x, x + width) x [y, y + height) on a white ground: what drawing
+    // this picture at (-x, -y) on a new white picture of that size shows.
+    TBitmap Tile(int x, int y, int width, int height) const;
 
     bool Empty() const { return image_.isNull(); }
     int Width() const { return image_.width(); }
@@ -50,7 +54,8 @@ public:
     QColor PenColor() const { return pen_; }
 
     // Draws the picture with its top-left corner at (x, y), at natural size,
-    // clipped to the surface.
+    // clipped to the surface. Reports no change when the surface already
+    // showed exactly these pixels there.
     void Draw(int x, int y, const TBitmap &bitmap);
     // Fills [left, right) x [top, bottom) with the brush colour.
     void FillRect(const QRect &rect);
@@ -59,7 +64,7 @@ public:
 
     QImage *Target() const { return target_; }
 
-    // Called with the rectangle that changed after every drawing operation.
+    // Called after a drawing operation with the rectangle it changed.
     std::function<void(const QRect &)> OnChange;
 
 private:

@@ -11,10 +11,12 @@ TImage::~TImage() = default;
 
 TCanvas *TImage::Canvas() {
     if (!canvas_) {
-        picture_ = QImage(width(), height(), QImage::Format_RGB888);
-        picture_.fill(Qt::white);
+        picture_ = TBitmap(width(), height()).Image();
         canvas_ = std::make_unique<TCanvas>(&picture_);
-        canvas_->OnChange = [this](const QRect &rect) { update(rect); };
+        canvas_->OnChange = [this](const QRect &rect) {
+            changed_ += rect;
+            update(rect);
+        };
     }
     return canvas_.get();
 }
@@ -26,7 +28,15 @@ void TImage::SetPicture(const QImage &picture) {
     update();
 }
 
+void TImage::RepaintChanged() {
+    const QRegion region = changed_ & rect();
+    changed_ = QRegion();
+    if (!region.isEmpty())
+        repaint(region);
+}
+
 void TImage::paintEvent(QPaintEvent *event) {
+    changed_ -= event->region();
     if (picture_.isNull())
         return;
     QPainter painter(this);

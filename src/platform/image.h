@@ -3,6 +3,7 @@
 #include "platform/graphics.h"
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -12,7 +13,8 @@ namespace platform {
 // A picture control. The board picture keeps one retained bitmap, made on the
 // first Canvas() request as large as the control is then, and shows it at
 // natural size from the top-left corner, clipped to the control's width.
-// Previews use SetPicture to show a fixed image the same way.
+// Previews use SetPicture to show a fixed image the same way. What the canvas
+// changes waits, as a region, for the next paint.
 class TImage : public QWidget {
     Q_OBJECT
 
@@ -29,6 +31,10 @@ public:
     const QImage &Picture() const { return picture_; }
     void SetPicture(const QImage &picture);
 
+    // Paints at once what the canvas changed since the last paint, and only
+    // that: for showing a change before the thread blocks.
+    void RepaintChanged();
+
     // Changes only the control; the picture keeps its size and pixels.
     void SetWidth(int width) { resize(width, height()); }
 
@@ -43,6 +49,7 @@ protected:
 private:
     QImage picture_;
     std::unique_ptr<TCanvas> canvas_;
+    QRegion changed_; // changed by the canvas, not painted yet
     bool leftCaptured_ = false;
 };
 

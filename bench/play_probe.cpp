@@ -1,0 +1,153 @@
+// The game's window, built from the program's own libraries, played by a
+// script for the benchmarks. Run from data/, where the game finds its pictures.
+//
+//   play_probe damage    what the X server repaints while a turn is played:
+//                        the damage of the window, read on a connection of
+//                        its own, after the first card, during the pause after
+//                        the second (the window is blocked then, so this is
+//                        what the player sees) and after it; once for a miss
+//                        and once for a found pair, two players on a 9x4 board.
+//   play_probe new       starts a new game, prints "ready", then stays idle.
+//   play_probe end       plays a game to its end, closes the box that announces
+//                        it, prints "ready", then stays idle.
+#include "platform/dialogs.h"
+#include "platform/runtime.h"
+#include "unit1.h"
+
+#include <QApplication>
+#include <QRegion>
+#include <QTest>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+#include <cstdio>
+#include <utility>
+
+// Xlib names mouse buttons by macros that clash with the window's controls.
+#undef Button1
+#undef Button2
+#undef Button3
+
+namespace {
+
+struct Watch {
+    Display *dpy = nullptr;
+    int damageEvent = 0;
+
+    // Waits for the game's drawing to reach the server, then prints and
+    // forgets every rectangle it damaged so far.
+    void report(const char *when) {
+        QCoreApplication::processEvents();
+        QTest::qSleep(150);
+        XSync(dpy, False);
+        QRegion region;
+        int count = 0;
+        while (XPending(dpy)) {
+            XEvent ev;
+            XNextEvent(dpy, &ev);
+            if (ev.type != damageEvent + XDamageNotify)
+                continue;
+            const auto &d = reinterpret_cast<const XDamageNotifyEvent &>(ev);
+            region += QRect(d.area.x, d.area.y, d.area.width, d.area.height);
+            ++count;
+        }
+        long long pixels = 0;
+        QString rects;
+        for (const QRect &r : region) {
+            pixels += qlonglong(r.width()) * r.height();
+            rects += QStringLiteral(" %1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+        }
+        std::printf("  %-34s %3d events, %7lld px:%s\n", when, count, pixels, qPrintable(rects));
+    }
+};
+
+QPoint cellCentre(std::pair<int, int> cell) {
+    return {cell.second * TPlocha::Bunka + 50, cell.first * TPlocha::Bunka + 50};
+}
+
+// Two free cells whose ids are equal (a pair) or differ (a miss).
+std::pair<std::pair<int, int>, std::pair<int, int>> twoCells(const TPlocha &p, bool pair) {
+    for (int a = 0; a < TPlocha::Vyska * p.Sirka; ++a)
+        for (int b = a + 1; b < TPlocha::Vyska * p.Sirka; ++b) {
+            const TZaznam &x = p.Karty[a / p.Sirka][a % p.Sirka];
+            const TZaznam &y = p.Karty[b / p.Sirka][b % p.Sirka];
+            if (!x.Najdene && !y.Najdene && (x.Oznacenie == y.Oznacenie) == pair)
+                return {{a / p.Sirka, a % p.Sirka}, {b / p.Sirka, b % p.Sirka}};
+        }
+    std::abort();
+}
+
+void click(TForm1 &form, std::pair<int, int> cell) {
+    QTest::mouseClick(form.Image4, Qt::LeftButton, {}, cellCentre(cell));
+}
+
+// Finds every pair in turn, the pause skipped, until the game ends.
+void playToTheEnd(TForm1 &form) {
+    platform::DialogScript answers; // the box that announces the end
+    platform::SetDialogScript(&answers);
+    platform::SetSleepFunction([](int) {});
+    while (form.Plocha) {
+        const auto [first, second] = twoCells(*form.Plocha, true);
+        click(form, first);
+        click(form, second);
+        QCoreApplication::processEvents();
+    }
+    platform::SetSleepFunction({});
+    platform::SetDialogScript(nullptr);
+    std::printf("game over: %s\n", qPrintable(answers.messages.join(QStringLiteral(" | "))));
+}
+
+int damage(TForm1 &form) {
+    form.RadioButton2->setChecked(true); // two players: no computer's turn in between
+    form.RadioButton8->setChecked(true); // 9x4
+    form.Button1->click();
+    QTest::qWait(300);
+
+    Watch watch;
+    watch.dpy = XOpenDisplay(nullptr);
+    int damageError = 0;
+    if (!watch.dpy || !XDamageQueryExtension(watch.dpy, &watch.damageEvent, &damageError))
+        return 2;
+    XDamageCreate(watch.dpy, form.winId(), XDamageReportRawRectangles);
+    XSync(watch.dpy, False);
+    platform::SetSleepFunction([&](int) { watch.report("second card, during the pause"); });
+
+    for (const bool pair : {false, true}) {
+        const auto [first, second] = twoCells(*form.Plocha, pair);
+        std::printf("%s (cells %d,%d and %d,%d):\n", pair ? "found pair" : "miss", first.first,
+                    first.second, second.first, second.second);
+        watch.report("before");
+        click(form, first);
+        watch.report("first card");
+        click(form, second);
+        watch.report("after the pause");
+    }
+    platform::SetSleepFunction({});
+    XCloseDisplay(watch.dpy);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    TForm1 form;
+    QApplication::setWindowIcon(form.windowIcon());
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return 2;
+    if (mode == QLatin1String("damage"))
+        return damage(form);
+    if (mode == QLatin1String("new") || mode == QLatin1String("end"))
+        form.Button1->click();
+    if (mode == QLatin1String("end"))
+        playToTheEnd(form);
+    else if (mode != QLatin1String("new")) {
+        std::fprintf(stderr, "usage: play_probe damage|new|end\n");
+        return 64;
+    }
+    QTest::qWait(500); // every paint done
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return QApplication::exec();
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// An icon drawn at several sizes, one PNG file per size, each file read only
+// when a picture of about its size is first asked for. The window system
+// learns of the sizes up to `largestOffered` (under X11 every size an icon
+// offers is read when a window takes it); larger files are read on request.
+QIcon IconFromFiles(std::vector<std::pair<int, QString>> sizesAndFiles, int largestOffered);
+
+} // namespace platform
