@@ -31,7 +31,7 @@ const QString Back = QStringLiteral("pozadie.bmp");
 
 // The window's board picture, in its format, and a canvas over it.
 struct Surface {
-    QImage image{902, 400, QImage::Format_RGB32};
+    QImage image{902, 400, QImage::Format_RGB888};
     TCanvas canvas{&image};
     Surface() { image.fill(Qt::black); }
 };
@@ -62,18 +62,20 @@ struct RawBmp {
             std::abort();
         pixels = b + u32(10);
     }
-    // Converts w pixels of row y from column x on into 32-bit pixels at `to`.
+    // Converts w pixels of row y from column x on into red-green-blue at `to`.
     void row(int x, int y, int w, uchar *to) const {
         const uchar *from = pixels + qsizetype(height - 1 - y) * stride + x * 3;
-        auto *out = reinterpret_cast<uint32_t *>(to);
-        for (int i = 0; i < w; ++i, from += 3)
-            out[i] = 0xff000000u | uint32_t(from[2]) << 16 | uint32_t(from[1]) << 8 | from[0];
+        for (int i = 0; i < w; ++i, from += 3, to += 3) {
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+        }
     }
 };
 
-// Converts a cell-sized part of a BMP straight into a 32-bit picture.
+// Converts a cell-sized part of a BMP straight into a picture of the board's format.
 QImage cutCell(const RawBmp &bmp, int x) {
-    QImage cell(Bunka, Bunka, QImage::Format_RGB32);
+    QImage cell(Bunka, Bunka, QImage::Format_RGB888);
     uchar *to = cell.bits();
     for (int r = 0; r < Bunka; ++r, to += cell.bytesPerLine())
         bmp.row(x, r, Bunka, to);
@@ -82,10 +84,10 @@ QImage cutCell(const RawBmp &bmp, int x) {
 
 // Copies a cell-sized picture of the board's format into the board at (x, y).
 void copyCell(QImage &board, const QImage &cell, int x, int y) {
-    uchar *to = board.bits() + y * board.bytesPerLine() + x * 4;
+    uchar *to = board.bits() + y * board.bytesPerLine() + x * 3;
     const uchar *from = cell.constBits();
     for (int r = 0; r < Bunka; ++r, to += board.bytesPerLine(), from += cell.bytesPerLine())
-        std::memcpy(to, from, Bunka * 4);
+        std::memcpy(to, from, Bunka * 3);
 }
 
 // The back, already in memory, into every cell: the least a full redraw costs.
@@ -217,9 +219,8 @@ void BM_Pair_Floor(benchmark::State &state) {
         uchar *bits = s.image.bits();
         for (const QPoint at : {QPoint(0, 0), QPoint(600, 200)})
             for (int r = 0; r < Bunka; ++r)
-                std::fill_n(reinterpret_cast<uint32_t *>(bits + (at.y() + r) * s.image.bytesPerLine()) +
-                                at.x(),
-                            Bunka, 0xffffffffu);
+                std::memset(bits + (at.y() + r) * s.image.bytesPerLine() + at.x() * 3, 0xff,
+                            Bunka * 3);
         benchmark::ClobberMemory();
     }
 }

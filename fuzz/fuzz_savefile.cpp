@@ -136,7 +136,7 @@ void fuzzReader(const QByteArray &bytes) {
 
     buffer.seek(0);
     platform::TextReader again(buffer);
-    const auto game = attempt([&] { return ReadSavedGame(again); });
+    const auto game = attempt([&] { return readSavedGame(again); });
     if (!game)
         return;
     require(game->sirka >= 2 && game->sirka <= 9, "column count");

@@ -46,10 +46,10 @@ struct SteppingClock {
     ~SteppingClock() { platform::SetTickSource({}); }
 };
 
-// A board picture of the window's size and format, black before anything is drawn, with a
+// A board picture of the window's size, black before anything is drawn, with a
 // canvas that records the rectangles it changes.
 struct Surface {
-    QImage image{902, 400, QImage::Format_RGB32};
+    QImage image{902, 400, QImage::Format_RGB888};
     platform::TCanvas canvas{&image};
     QList<QRect> changes;
     Surface() {

@@ -1,8 +1,8 @@
 #include "platform/graphics.h"
 
 #include "platform/errors.h"
+#include "platform/filename.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -12,9 +12,9 @@
 namespace platform {
 
 namespace {
-// Opaque pictures all take the format Qt's BMP reader gives and the window
-// system shows, so that neither loading nor drawing nor showing converts a pixel.
-constexpr QImage::Format Opaque = QImage::Format_RGB32;
+// Opaque pictures all take one format of 24 bits per pixel, so that drawing
+// one onto another is a plain copy of rows.
+constexpr QImage::Format Opaque = QImage::Format_RGB888;
 } // namespace
 
 TBitmap::TBitmap(int width, int height) : image_(width, height, Opaque) {
@@ -30,20 +30,6 @@ TBitmap TBitmap::Tile(int x, int y, int width, int height) const {
     QPainter painter(&tile.image_);
     painter.drawImage(-x, -y, image_);
     return tile;
-}
-
-QString ResolveFileName(const QString &fileName) {
-    const QFileInfo info(fileName);
-    if (info.exists() || fileName.isEmpty())
-        return fileName;
-    const QDir dir = info.dir();
-    const QString wanted = info.fileName();
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &entry : entries) {
-        if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    }
-    return fileName;
 }
 
 TBitmap TBitmap::LoadFromFile(const QString &fileName) {

@@ -13,7 +13,7 @@ namespace platform {
 class TBitmap {
 public:
     TBitmap() = default;
-    // A new opaque picture in the window system's own format, filled white.
+    // A new picture of 24 bits per pixel, filled white.
     TBitmap(int width, int height);
 
     // Loads a picture file (BMP or any format Qt reads). Throws PictureError
@@ -38,11 +38,6 @@ private:
     QImage image_;
 };
 
-// Finds a file by name; when no file of the exact name exists, looks in the
-// same folder for one whose name differs only in letter case. Returns the name
-// unchanged when nothing matches.
-QString ResolveFileName(const QString &fileName);
-
 // A drawing surface over a picture that someone else owns.
 class TCanvas {
 public:
@@ -61,8 +56,6 @@ public:
     void FillRect(const QRect &rect);
     // Outlines [x1, x2) x [y1, y2) with the pen and fills its inside with the brush.
     void Rectangle(int x1, int y1, int x2, int y2);
-
-    QImage *Target() const { return target_; }
 
     // Called after a drawing operation with the rectangle it changed.
     std::function<void(const QRect &)> OnChange;
