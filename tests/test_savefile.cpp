@@ -92,7 +92,7 @@ void checkSharedFaces(const TPlocha &p) {
             cards << &k;
     for (qsizetype a = 0; a < cards.size(); ++a)
         for (qsizetype b = a + 1; b < cards.size(); ++b)
-            QCOMPARE(cards[a]->BMP.SharesPixelsWith(cards[b]->BMP),
+            QCOMPARE(cards[a]->BMP.Image().cacheKey() == cards[b]->BMP.Image().cacheKey(),
                      cards[a]->Oznacenie == cards[b]->Oznacenie);
 }
 

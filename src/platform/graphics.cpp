@@ -64,10 +64,6 @@ TBitmap TBitmap::LoadFromFile(const QString &fileName) {
     return TBitmap(std::move(image));
 }
 
-bool TBitmap::SharesPixelsWith(const TBitmap &other) const {
-    return !Empty() && image_.constBits() == other.image_.constBits();
-}
-
 void TCanvas::changed(const QRect &rect) {
     const QRect visible = rect.intersected(target_->rect());
     if (OnChange && !visible.isEmpty())

@@ -30,9 +30,6 @@ public:
     const QImage &Image() const { return image_; }
     QImage &Image() { return image_; }
 
-    // True when both hold the very same pixel buffer.
-    bool SharesPixelsWith(const TBitmap &other) const;
-
 private:
     explicit TBitmap(QImage image) : image_(std::move(image)) {}
     QImage image_;
