@@ -11,7 +11,7 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build run test test-sanitize fuzz package bench clean
+.PHONY: all deps bench-deps build run test test-sanitize fuzz package bench clean
 
 all: build
 
@@ -64,15 +64,21 @@ fuzz: deps $(BUILD_FUZZ)/CMakeCache.txt
 	    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=$(abspath $(BUILD_FUZZ))/artifacts/ \
 	    $(abspath $(BUILD_FUZZ))/corpus $(abspath fuzz/corpus)
 
-# Release at -O2, as the game ships; the benchmarks print a table of ratios,
-# the script start-up, memory and idle figures (and fails on idle wake-ups).
-$(BUILD_BENCH)/CMakeCache.txt: | deps
+# Release at -O2, as the game ships; the benchmarks print a table of ratios
+# (min and median of repetitions interleaved at random), the script the
+# start-up, memory, X damage and idle figures (and fails on idle wake-ups).
+BENCH_REPETITIONS ?= 15
+bench-deps:
+	sh scripts/install-deps bench
+
+$(BUILD_BENCH)/CMakeCache.txt: | bench-deps
 	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release \
 		-DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DPROJECT1_BENCH=ON -DPROJECT1_TESTS=OFF
 
-bench: deps $(BUILD_BENCH)/CMakeCache.txt
+bench: bench-deps $(BUILD_BENCH)/CMakeCache.txt
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
-	$(BUILD_BENCH)/bench/bench_board --benchmark_repetitions=5 \
+	$(BUILD_BENCH)/bench/bench_board --benchmark_repetitions=$(BENCH_REPETITIONS) \
+		--benchmark_enable_random_interleaving=true --benchmark_min_time=0.1 \
 		--benchmark_display_aggregates_only=true --benchmark_color=false
 	bench/startup.sh $(BUILD_BENCH)
 

@@ -9,8 +9,8 @@
 #include <QList>
 #include <QPoint>
 #include <QSaveFile>
-#include <algorithm>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
@@ -52,8 +52,11 @@ struct RawBmp {
 
     explicit RawBmp(const QByteArray &bytes) {
         const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
-        auto u32 = [b](int at) { return uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24); };
-        if (bytes.size() < 54 || b[0] != 'B' || b[1] != 'M' || (b[28] | b[29] << 8) != 24 || u32(30) != 0)
+        auto u32 = [b](int at) {
+            return uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24);
+        };
+        if (bytes.size() < 54 || b[0] != 'B' || b[1] != 'M' || (b[28] | b[29] << 8) != 24 ||
+            u32(30) != 0)
             std::abort();
         width = int(u32(18));
         height = int(u32(22));
@@ -300,9 +303,9 @@ bool repaintsOnlyWhatChanged() {
     p.OtocKartu(0, 0);
     p.OtocKartu(pc, pr);
     changes.clear();
-    const bool pair = p.RovnajuSa() &&
-                      changes == QList<QRect>{QRect(0, 0, Bunka, Bunka),
-                                              QRect(Bunka * pc, Bunka * pr, Bunka, Bunka)};
+    const bool pair =
+        p.RovnajuSa() && changes == QList<QRect>{QRect(0, 0, Bunka, Bunka),
+                                                 QRect(Bunka * pc, Bunka * pr, Bunka, Bunka)};
     std::printf("found pair repaints only its two cells: %s (%lld rectangles)\n",
                 pair ? "yes" : "NO", static_cast<long long>(changes.size()));
     return press && pair;
@@ -359,7 +362,8 @@ void printTable(const Collector &c) {
         {"found pair (RovnajuSa)", "BM_Pair", "BM_Redraw_ReadBack_Floor",
          "pozadie.bmp's bytes read and converted, as every pair does"},
         {"save a 9-column game", "BM_Save", "BM_Save_Floor", "same bytes through a QSaveFile"},
-        {"load a 9-column game", "BM_Load", "BM_Load_Floor", "file's bytes, then the new-game floor"},
+        {"load a 9-column game", "BM_Load", "BM_Load_Floor",
+         "file's bytes, then the new-game floor"},
         {"Qt's reader on sheet and back", "BM_DecodeWithQt", "BM_NewGame_Floor",
          "(where the new game's time goes)"},
     };
@@ -378,7 +382,7 @@ void printTable(const Collector &c) {
 
 } // namespace
 
-#define BOARD_BENCHMARK(name) \
+#define BOARD_BENCHMARK(name)                                                                      \
     BENCHMARK(name)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()
 BOARD_BENCHMARK(BM_NewGame);
 BOARD_BENCHMARK(BM_NewGame_Floor);

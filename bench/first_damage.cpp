@@ -46,7 +46,8 @@ int main(int argc, char **argv) {
             return 64;
     }
     if (optind >= argc) {
-        std::fprintf(stderr, "usage: first_damage [-q quiet-ms] [-t timeout-ms] program [args...]\n");
+        std::fprintf(stderr,
+                     "usage: first_damage [-q quiet-ms] [-t timeout-ms] program [args...]\n");
         return 64;
     }
     Display *dpy = XOpenDisplay(nullptr);

@@ -54,7 +54,8 @@ struct Watch {
         QString rects;
         for (const QRect &r : region) {
             pixels += qlonglong(r.width()) * r.height();
-            rects += QStringLiteral(" %1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+            rects +=
+                QStringLiteral(" %1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
         }
         std::printf("  %-34s %3d events, %7lld px:%s\n", when, count, pixels, qPrintable(rects));
     }

@@ -4,6 +4,8 @@
 #     server (its first pixels), and peak memory from wait4, for the game, a
 #     bare Qt window, the same window with one label in the game's font, and
 #     lmemory where it is installed; ROUNDS interleaved rounds, min and median;
+#     with CALLGRIND=1 (the default) also the instructions each executes up to
+#     its first frame, which do not depend on the machine's load;
 #  2. the X damage of a miss and of a found pair in the real window;
 #  3. idle: every thread's context switches over IDLE_SECONDS after a new game
 #     and after a game's end, threads that exit counted.
@@ -21,6 +23,7 @@ PROBE=$BUILD/bench/play_probe
 PEER=/usr/games/lmemory
 ROUNDS=${ROUNDS:-20}
 IDLE_SECONDS=${IDLE_SECONDS:-60}
+CALLGRIND=${CALLGRIND:-1}
 
 command -v Xvfb >/dev/null || { echo "startup.sh: Xvfb is missing (make deps)" >&2; exit 2; }
 for prog in "$GAME" "$BARE" "$WATCH" "$PROBE"; do
@@ -111,6 +114,30 @@ for name in "${NAMES[@]}"; do
         "$m_min / $m_med | $(ratio "$m_min" "$bare_m_min") / $(ratio "$m_med" "$bare_m_med") |" \
         "$(ratio "$m_min" "$label_m_min") / $(ratio "$m_med" "$label_m_med") |"
 done
+
+# Instructions of the program's own process from its start until its first
+# frame is done (the watcher ends it 2 s after the last damage). Forks of the
+# process write files of their own, with higher process ids.
+instructions() {
+    rm -f "$WORK"/cg.*
+    # shellcheck disable=SC2086
+    (cd "$ROOT/data" && "$WATCH" -q 2000 -t 600000 \
+        valgrind --tool=callgrind --callgrind-out-file="$WORK/cg.%p" ${CMD[$1]}) >/dev/null 2>&1 ||
+        { echo "startup.sh: ${CMD[$1]} failed under callgrind" >&2; exit 2; }
+    sed -n 's/^summary: //p' "$(find "$WORK" -name 'cg.*' | sort -t. -k2 -n | head -n1)"
+}
+if [ "$CALLGRIND" = 1 ] && command -v valgrind >/dev/null; then
+    echo
+    echo "| program | instructions to the first frame (callgrind) | x bare | x labelled (goal <= 1.2) |"
+    echo "|---|---|---|---|"
+    declare -A IR
+    for name in "${NAMES[@]}"; do
+        IR[$name]=$(instructions "$name")
+    done
+    for name in "${NAMES[@]}"; do
+        echo "| $name | ${IR[$name]} | $(ratio "${IR[$name]}" "${IR[bare]}") | $(ratio "${IR[$name]}" "${IR[label]}") |"
+    done
+fi
 
 echo
 echo "X damage of a turn in the real window (rectangles in window coordinates):"

@@ -117,9 +117,12 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     ScrollBar1->setFocusPolicy(Qt::StrongFocus);
 
     // Read as the cards are, so that no image plugin is asked about them.
-    Image1->SetPicture(platform::TBitmap::LoadFromFile(QStringLiteral(":/previews/preview1.bmp")).Image());
-    Image2->SetPicture(platform::TBitmap::LoadFromFile(QStringLiteral(":/previews/preview2.bmp")).Image());
-    Image3->SetPicture(platform::TBitmap::LoadFromFile(QStringLiteral(":/previews/preview3.bmp")).Image());
+    Image1->SetPicture(
+        platform::TBitmap::LoadFromFile(QStringLiteral(":/previews/preview1.bmp")).Image());
+    Image2->SetPicture(
+        platform::TBitmap::LoadFromFile(QStringLiteral(":/previews/preview2.bmp")).Image());
+    Image3->SetPicture(
+        platform::TBitmap::LoadFromFile(QStringLiteral(":/previews/preview3.bmp")).Image());
 
     Timer1 = new platform::TTimer(this); // the window owns it
     Timer1->setObjectName(QStringLiteral("Timer1"));

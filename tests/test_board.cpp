@@ -77,6 +77,14 @@ private slots:
                     QCOMPARE(PictureFixture::Classify(k.BMP.Image().pixel(50, 50)), k.Oznacenie);
                 }
             }
+            // The two cards of a pair hold one face picture between them.
+            for (int a = 0; a < 4 * columns; ++a)
+                for (int c = a + 1; c < 4 * columns; ++c) {
+                    const TZaznam &x = b.Karty[a / columns][a % columns];
+                    const TZaznam &y = b.Karty[c / columns][c % columns];
+                    QCOMPARE(x.BMP.Image().cacheKey() == y.BMP.Image().cacheKey(),
+                             x.Oznacenie == y.Oznacenie);
+                }
             const auto counts = idCounts(b);
             QCOMPARE(int(counts.size()), 2 * columns);
             for (const auto &[id, n] : counts) {
@@ -148,7 +156,14 @@ private slots:
         p.Karty[other.y()][other.x()].Otocene = false; // as if turned back already
         p.OtocKartu(partner.x(), partner.y());
         QVERIFY(p.Otocene());
+        s.changes.clear();
         QVERIFY(p.RovnajuSa());
+        // Only cells whose pixels change are reported: the pair and the face
+        // that goes down; backs drawn over backs are not.
+        auto cell = [](QPoint c) { return QRect(100 * c.x(), 100 * c.y(), 100, 100); };
+        QCOMPARE(int(s.changes.size()), 3);
+        for (const QRect &changed : {cell({2, 1}), cell(partner), cell(other)})
+            QVERIFY(s.changes.contains(changed));
         p.Karty[other.y()][other.x()].Otocene = true;
         QCOMPARE(s.Cell(1, 2), -2);
         QCOMPARE(s.Cell(partner.y(), partner.x()), -2);

@@ -1,6 +1,7 @@
 #include "fixtures.h"
 #include "platform/graphics.h"
 
+#include <QPainter>
 #include <QtTest>
 
 using platform::TBitmap;
@@ -64,6 +65,57 @@ private slots:
                 if (s.image.pixel(x, y) != want)
                     QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) differs").arg(x).arg(y)));
             }
+    }
+
+    // Drawing pixels the surface already shows is no change; one differing
+    // pixel is, and is mended.
+    void drawReportsOnlyRealChanges() {
+        PictureFixture fx;
+        QVERIFY(pattern(100, 100, QImage::Format_RGB888).save(fx.Path("a.bmp")));
+        const TBitmap bitmap = TBitmap::LoadFromFile("a.bmp");
+        Surface s;
+        s.canvas.Draw(10, 20, bitmap);
+        QCOMPARE(s.changes.size(), 1);
+        s.changes.clear();
+        s.canvas.Draw(10, 20, bitmap);
+        QVERIFY(s.changes.isEmpty());
+        s.image.setPixel(109, 119, qRgb(1, 2, 3)); // the last pixel of the last row
+        s.canvas.Draw(10, 20, bitmap);
+        QCOMPARE(s.changes, QList<QRect>{QRect(10, 20, 100, 100)});
+        QCOMPARE(s.image.pixel(109, 119), bitmap.Image().pixel(99, 99));
+    }
+
+    // A tile shows what drawing the picture at (-x, -y) on a new white
+    // picture shows: its own pixels inside, white beyond its edges, a
+    // translucent picture over white.
+    void tileIsPictureOnWhite_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("inside") << "a.bmp" << QSize(300, 100) << QPoint(100, 0);
+        QTest::newRow("past the right edge") << "a.bmp" << QSize(300, 100) << QPoint(250, 0);
+        QTest::newRow("below a short picture") << "a.bmp" << QSize(300, 60) << QPoint(0, 0);
+        QTest::newRow("translucent") << "a.png" << QSize(300, 100) << QPoint(100, 0);
+    }
+    void tileIsPictureOnWhite() {
+        QFETCH(QString, file);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, at);
+        PictureFixture fx;
+        QImage source = pattern(size.width(), size.height(), QImage::Format_ARGB32);
+        if (file.endsWith(".png"))
+            source.setAlphaChannel(pattern(size.width(), size.height(), QImage::Format_Grayscale8));
+        else
+            source = source.convertToFormat(QImage::Format_RGB888);
+        QVERIFY(source.save(fx.Path(file)));
+        const TBitmap picture = TBitmap::LoadFromFile(file);
+
+        const TBitmap tile = picture.Tile(at.x(), at.y(), 100, 100);
+        QImage expected(100, 100, QImage::Format_RGB888);
+        expected.fill(Qt::white);
+        QPainter(&expected).drawImage(-at.x(), -at.y(), picture.Image());
+        QCOMPARE(tile.Image().format(), QImage::Format_RGB888);
+        QCOMPARE(tile.Image(), expected);
     }
 
     // The outer ring of pixels takes the pen, the inside the brush, nothing

@@ -131,7 +131,14 @@ private slots:
         QCOMPARE(form.pos(), QPoint(108, 29));
         QCOMPARE(form.size(), QSize(1102, 661));
         QVERIFY(form.minimumSize() != form.maximumSize());
-        QCOMPARE(form.windowIcon().availableSizes().size(), 6);
+        // Six sizes, each its own picture; the window system is offered those
+        // up to 64 pixels, the larger ones are read when asked for.
+        const QIcon icon = form.windowIcon();
+        QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}}));
+        for (int side : {16, 32, 48, 64, 128, 256}) {
+            QCOMPARE(icon.actualSize(QSize(side, side)), QSize(side, side));
+            QCOMPARE(icon.pixmap(side).size(), QSize(side, side));
+        }
 
         QCOMPARE(form.ScrollBar1->orientation(), Qt::Horizontal);
         QCOMPARE(form.ScrollBar1->minimum(), 1);
@@ -584,6 +591,31 @@ private slots:
         canvas->FillRect(QRect(300, 100, 100, 100));
         QTRY_VERIFY(!recorder.regions.isEmpty());
         QCOMPARE(recorder.regions.first().boundingRect(), QRect(300, 100, 100, 100));
+    }
+
+    // Before a blocking pause: the changes since the last paint are painted at
+    // once, only they, and once.
+    void imageRepaintsChangesAtOnce() {
+        QWidget window;
+        window.resize(1000, 500);
+        TImage image(&window);
+        image.setGeometry(0, 0, 902, 400);
+        platform::TCanvas *canvas = image.Canvas();
+        image.SetWidth(500);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        PaintRecorder recorder;
+        image.installEventFilter(&recorder);
+        canvas->SetBrushColor(Qt::green);
+        canvas->FillRect(QRect(0, 0, 100, 100));
+        canvas->FillRect(QRect(600, 200, 100, 100)); // past the control
+        canvas->FillRect(QRect(880, 300, 100, 100)); // past the picture
+        image.RepaintChanged();
+        QCOMPARE(recorder.regions, QList<QRegion>{QRegion(QRect(0, 0, 100, 100))});
+        recorder.regions.clear();
+        image.RepaintChanged();
+        QVERIFY(recorder.regions.isEmpty());
     }
 
     // Left press captures: its release is reported wherever it happens. Other

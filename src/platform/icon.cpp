@@ -37,7 +37,8 @@ public:
         return QSize(side, side).scaled(size.boundedTo(QSize(side, side)), Qt::KeepAspectRatio);
     }
 
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override {
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
+               QIcon::State state) override {
         const QPixmap picture = pixmap(rect.size(), mode, state);
         QRect placed(QPoint(), picture.size());
         placed.moveCenter(rect.center());
