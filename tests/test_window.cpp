@@ -212,7 +212,7 @@ private slots:
         QCOMPARE(form.Image4->Picture().size(), QSize(902, 400));
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 5; ++c)
-                QCOMPARE(game.Cell(r, c), -1);
+                QCOMPARE(game.Shows({r, c}), -1);
 
         // Nothing is playable yet.
         QCOMPARE(form.Hraci, 0);
@@ -324,11 +324,11 @@ private slots:
         QCOMPARE(form.Plocha->Canvas, form.Image4->Canvas());
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 9; ++c)
-                QCOMPARE(game.Cell(r, c), c < columns ? -1 : -2);
+                QCOMPARE(game.Shows({r, c}), c < columns ? -1 : -2);
 
         // The board draws where the window shows it.
         form.Plocha->OtocKartu(columns - 1, 3);
-        QCOMPARE(game.Cell(3, columns - 1), form.Plocha->Karty[3][columns - 1].Oznacenie);
+        QCOMPARE(game.Shows({3, columns - 1}), game.Board().Id({3, columns - 1}));
     }
 
     // A new game whose pictures cannot be read leaves the game in progress whole.
