@@ -79,7 +79,7 @@ bench: bench-deps $(BUILD_BENCH)/CMakeCache.txt
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
 	$(BUILD_BENCH)/bench/bench_board --benchmark_repetitions=$(BENCH_REPETITIONS) \
 		--benchmark_enable_random_interleaving=true --benchmark_min_time=0.1 \
-		--benchmark_display_aggregates_only=true --benchmark_color=false
+		--benchmark_color=false
 	bench/startup.sh $(BUILD_BENCH)
 
 clean:

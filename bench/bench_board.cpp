@@ -313,7 +313,8 @@ bool repaintsOnlyWhatChanged() {
 
 // Passes the aggregates on to the console and keeps, per benchmark, the CPU
 // time of all threads of every repetition, in microseconds: on a shared
-// machine wall time swings with the neighbours.
+// machine wall time swings with the neighbours. (It sees every repetition
+// only without --benchmark_display_aggregates_only.)
 class Collector : public benchmark::ConsoleReporter {
 public:
     Collector() : ConsoleReporter(OO_None) {}

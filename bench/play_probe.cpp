@@ -11,7 +11,7 @@
 //   play_probe end       plays a game to its end, closes the box that announces
 //                        it, prints "ready", then stays idle.
 #include "platform/dialogs.h"
-#include "platform/runtime.h"
+#include "platform/pause.h"
 #include "unit1.h"
 
 #include <QApplication>
