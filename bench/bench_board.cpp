@@ -28,6 +28,8 @@ constexpr int Sirka = 9;
 constexpr int Bunka = TPlocha::Bunka;
 const QString Sheet = QStringLiteral("kartix1.bmp");
 const QString Back = QStringLiteral("pozadie.bmp");
+const QString SameBack = QStringLiteral("pozadie-a.bmp");  // a copy of the real back
+const QString OtherBack = QStringLiteral("pozadie-b.bmp"); // its colours inverted
 
 // The window's board picture, in its format, and a canvas over it.
 struct Surface {
@@ -143,13 +145,18 @@ void BM_DecodeWithQt(benchmark::State &state) {
     }
 }
 
-// A full redraw over a picture that shows something else.
+// A full redraw: the back file was replaced since the last one (as a player
+// may do during a game), so every cell changes. Two backs take turns.
 void BM_Redraw(benchmark::State &state) {
     Surface s;
     TPlocha p(Sirka, &s.canvas, 1000, 1, Sheet);
+    bool other = false;
     for (auto _ : state) {
         state.PauseTiming();
-        s.image.fill(Qt::black);
+        other = !other;
+        QFile::remove(Back);
+        if (!QFile::copy(other ? OtherBack : SameBack, Back))
+            state.SkipWithError("cannot replace the back");
         state.ResumeTiming();
         p.Kresli();
     }
@@ -355,8 +362,9 @@ void printTable(const Collector &c) {
     const Row rows[] = {
         {"new 9x4 game (deal, shuffle, draw)", "BM_NewGame", "BM_NewGame_Floor",
          "bytes of both files, 18 faces and the back converted, back into 36 cells"},
-        {"full redraw (Kresli)", "BM_Redraw", "BM_Redraw_Floor", "back in memory into 36 cells"},
-        {"full redraw (Kresli)", "BM_Redraw", "BM_Redraw_ReadBack_Floor",
+        {"full redraw, back file replaced (Kresli)", "BM_Redraw", "BM_Redraw_Floor",
+         "back in memory into 36 cells"},
+        {"full redraw, back file replaced (Kresli)", "BM_Redraw", "BM_Redraw_ReadBack_Floor",
          "pozadie.bmp's bytes read and converted (part of the floor above)"},
         {"press on a card and back", "BM_Press", "BM_Press_Floor", "face and back into a cell"},
         {"found pair (RovnajuSa)", "BM_Pair", "BM_Pair_Floor", "two cells filled"},
@@ -407,6 +415,12 @@ int main(int argc, char **argv) {
         if (!QFile::copy(QStringLiteral(DATA_DIR "/") + name, dir.filePath(name)))
             return 1;
     QDir::setCurrent(dir.path());
+    {
+        QImage other = platform::TBitmap::LoadFromFile(Back).Image();
+        other.invertPixels();
+        if (!QFile::copy(Back, SameBack) || !other.save(OtherBack, "BMP"))
+            return 1;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

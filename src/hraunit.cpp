@@ -56,6 +56,7 @@ void TPlocha::build(BoardSetup setup) {
     Cas = setup.cas;
     Uroven = setup.uroven;
     Karty = emptyCards(Sirka);
+    shown_.assign(static_cast<size_t>(Sirka) * Vyska, Shown::Unknown);
     deal(setup.sheet);
     if (setup.cards.empty()) {
         Zamiesaj();
@@ -120,13 +121,21 @@ void TPlocha::Kresli() {
 }
 
 void TPlocha::drawAll(TBitmap back) {
+    // A larger back spills into the next cells, which then must be drawn again.
+    const bool fits = back.Width() <= Bunka && back.Height() <= Bunka;
+    const bool sameBack = fits && back.Image() == Pozadie.Image();
     Pozadie = std::move(back);
     for (int32_t i = 0; i < Vyska; ++i) {
         for (int32_t j = 0; j < Sirka; ++j) {
-            if (!Karty[i][j].Najdene)
+            const Shown wanted = Karty[i][j].Najdene ? Shown::Blank : Shown::Back;
+            Shown &shown = shownAt(j, i);
+            if (sameBack && shown == wanted)
+                continue;
+            if (wanted == Shown::Back)
                 Canvas->Draw(Bunka * j, Bunka * i, Pozadie);
             else
                 Canvas->Rectangle(Bunka * j, Bunka * i, Bunka * j + Bunka, Bunka * i + Bunka);
+            shown = wanted;
         }
     }
 }
@@ -138,6 +147,7 @@ void TPlocha::OtocKartu(int32_t X, int32_t Y) {
     if (card.Otocene || card.Najdene)
         return;
     Canvas->Draw(Bunka * X, Bunka * Y, card.BMP);
+    shownAt(X, Y) = Shown::Face;
     card.Otocene = true;
 }
 
@@ -148,6 +158,7 @@ void TPlocha::OtocSpat() {
             if (card.Otocene && !card.Najdene) {
                 card.Otocene = false;
                 Canvas->Draw(Bunka * j, Bunka * i, Pozadie);
+                shownAt(j, i) = Shown::Back;
             }
         }
     }

@@ -90,4 +90,13 @@ private:
     void deal(const platform::TBitmap &sheet);
     // Takes a back picture already read and redraws every cell.
     void drawAll(platform::TBitmap back);
+
+    // What the board last drew in each cell, row by row. A redraw with the
+    // same back as before, when the back stays inside its cell, leaves cells
+    // that already show what they should as they are.
+    enum class Shown : uint8_t { Unknown, Back, Face, Blank };
+    std::vector<Shown> shown_;
+    Shown &shownAt(int32_t x, int32_t y) {
+        return shown_[static_cast<size_t>(y) * static_cast<size_t>(Sirka) + static_cast<size_t>(x)];
+    }
 };
