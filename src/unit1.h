@@ -100,7 +100,7 @@ private:
     // back and pass the turn.
     void evaluatePair(int32_t &skore, platform::TLabel *label);
     // A press on a cell and a release over the board, as the mouse gives them.
-    void pressCell(int32_t stlpec, int32_t riadok);
+    void pressCell(int32_t column, int32_t row);
     void releaseOverBoard();
     // One pair of the computer: turned, shown for the pause, evaluated.
     void computerPair();

@@ -1,7 +1,7 @@
 #include "game_fixture.h"
 #include "platform/errordisplay.h"
 #include "platform/random.h"
-#include "platform/runtime.h"
+#include "platform/pause.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -462,7 +462,7 @@ private slots:
         bool queued = false;
         g.recorder.during = [&](const Pause &) {
             clock.now += 1000; // the pause takes its time
-            if (g.recorder.seen.size() != 2 || !g.form->Plocha->MaVolnuKartu())
+            if (g.recorder.seen.size() != 2 || !g.form->Plocha->hasFreeCard())
                 return;
             // Inside the computer's first pause: a click on a free cell.
             QPoint cell;
