@@ -455,7 +455,7 @@ void TForm1::announceEndIfOver() {
     // The game is over before the box opens: while it is open the timer and
     // the board's handlers have nothing left to do.
     Timer1->SetEnabled(false);
-    const std::unique_ptr<TPlocha> hotova = std::move(Plocha);
+    const std::unique_ptr<TPlocha> finished = std::move(Plocha);
     platform::ShowMessage(text);
 }
 
