@@ -1,7 +1,7 @@
 #include "game_fixture.h"
 #include "platform/errordisplay.h"
-#include "platform/random.h"
 #include "platform/pause.h"
+#include "platform/random.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -31,16 +31,13 @@ struct ScreenProbe : QObject {
         }
         return false;
     }
-    int Cell(QPoint cell) const {
-        return PictureFixture::Classify(board.pixel(100 * cell.x() + 50, 100 * cell.y() + 50));
-    }
 };
 
 // One pause of the flow, as it began.
 struct Pause {
     int ms = 0;
-    QString label;           // Label8's text
-    QList<QPoint> faceUp;    // cells of the cards face up
+    QString label;           // Label8's text as last painted
+    QList<Cell> faceUp;      // cells of the cards face up
     bool facesShown = false; // each of them painted with its face
 };
 
@@ -60,15 +57,12 @@ struct PauseRecorder {
         Pause p;
         p.ms = ms;
         p.label = probe ? probe->label : form->Label8->text();
-        const TPlocha &plocha = *form->Plocha;
+        const BoardProbe board(*form->Plocha);
+        p.faceUp = board.FaceUp();
         p.facesShown = probe != nullptr;
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < plocha.Sirka; ++c)
-                if (plocha.Karty[r][c].Otocene) {
-                    p.faceUp << QPoint(c, r);
-                    if (probe && probe->Cell({c, r}) != plocha.Karty[r][c].Oznacenie)
-                        p.facesShown = false;
-                }
+        for (const Cell &cell : p.faceUp)
+            if (probe && Shows(probe->board, cell) != board.Id(cell))
+                p.facesShown = false;
         seen << p;
         if (during)
             during(p);
@@ -89,28 +83,10 @@ struct Started : Game {
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         recorder.probe = std::make_unique<ScreenProbe>(form.get());
     }
-    // Two free cells whose cards differ.
-    std::pair<QPoint, QPoint> Miss() const {
-        QList<QPoint> free;
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < form->Plocha->Sirka; ++c)
-                if (!form->Plocha->Karty[r][c].Najdene)
-                    free << QPoint(c, r);
-        auto id = [&](QPoint p) { return form->Plocha->Karty[p.y()][p.x()].Oznacenie; };
-        for (const QPoint &b : free)
-            if (id(b) != id(free[0]))
-                return {free[0], b};
-        return {};
-    }
     void ClickMiss() {
-        const auto [a, b] = Miss();
-        Click(a.y(), a.x());
-        Click(b.y(), b.x());
-    }
-    void ClickPair(int id) {
-        const QList<QPoint> pair = CellsOf(id);
-        Click(pair[0].y(), pair[0].x());
-        Click(pair[1].y(), pair[1].x());
+        const auto [a, b] = Board().Miss();
+        Click(a);
+        Click(b);
     }
     void Tick(int times = 1) {
         for (int i = 0; i < times; ++i)
@@ -144,8 +120,8 @@ struct ManualClock {
 };
 
 // A left press or release over a cell of the board, made at the given time.
-std::unique_ptr<QMouseEvent> mouseEvent(QEvent::Type type, QPoint cell, uint32_t made) {
-    const QPointF at(100 * cell.x() + 50, 100 * cell.y() + 50);
+std::unique_ptr<QMouseEvent> mouseEvent(QEvent::Type type, Cell cell, uint32_t made) {
+    const QPointF at(100 * cell.col + 50, 100 * cell.row + 50);
     auto event = std::make_unique<QMouseEvent>(
         type, at, at, Qt::LeftButton,
         type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
@@ -162,39 +138,38 @@ private slots:
     void cellFromPixel_data() {
         QTest::addColumn<int>("x");
         QTest::addColumn<int>("y");
-        QTest::addColumn<QPoint>("cell");
-        QTest::newRow("pixel 0") << 0 << 0 << QPoint(0, 0);
-        QTest::newRow("pixel 100") << 100 << 100 << QPoint(0, 0);
-        QTest::newRow("pixel 101") << 101 << 101 << QPoint(1, 1);
-        QTest::newRow("last pixel") << 499 << 399 << QPoint(4, 3);
+        QTest::addColumn<Cell>("cell");
+        QTest::newRow("pixel 0") << 0 << 0 << Cell{0, 0};
+        QTest::newRow("pixel 100") << 100 << 100 << Cell{0, 0};
+        QTest::newRow("pixel 101") << 101 << 101 << Cell{1, 1};
+        QTest::newRow("last pixel") << 499 << 399 << Cell{3, 4};
     }
     void cellFromPixel() {
         QFETCH(int, x);
         QFETCH(int, y);
-        QFETCH(QPoint, cell);
+        QFETCH(Cell, cell);
         Started g(1, 1);
         g.form->Image4MouseDown(Qt::LeftButton, Qt::LeftButton, x, y);
-        QCOMPARE(g.FaceUp(), 1);
-        QVERIFY(g.form->Plocha->Karty[cell.y()][cell.x()].Otocene);
-        QCOMPARE(g.Cell(cell.y(), cell.x()), g.form->Plocha->Karty[cell.y()][cell.x()].Oznacenie);
+        QCOMPARE(g.Board().FaceUp(), QList<Cell>{cell});
+        QCOMPARE(g.Shows(cell), g.Board().Id(cell));
         QVERIFY(g.form->Timer1->Enabled());
     }
 
     void pressNeedsLeftButtonHeld() {
         Started g(1, 1);
         g.form->Image4MouseDown(Qt::RightButton, Qt::RightButton, 50, 50);
-        QCOMPARE(g.FaceUp(), 0);
+        QCOMPARE(g.Board().FaceUp().size(), 0);
         QVERIFY(!g.form->Timer1->Enabled());
         // The held buttons count, not the one pressed.
         g.form->Image4MouseDown(Qt::RightButton, Qt::LeftButton | Qt::RightButton, 50, 50);
-        QCOMPARE(g.FaceUp(), 1);
+        QCOMPARE(g.Board().FaceUp().size(), 1);
     }
 
     void pressOnFoundCardStartsTimerOnly() {
         Started g(2, 1);
         g.form->Plocha->Karty[0][0].Najdene = true;
-        g.Press(0, 0);
-        QCOMPARE(g.FaceUp(), 0);
+        g.Press({0, 0});
+        QCOMPARE(g.Board().FaceUp().size(), 0);
         QVERIFY(g.form->Timer1->Enabled());
         g.Tick(30);
         QVERIFY(!g.form->KtoHra);
@@ -203,9 +178,9 @@ private slots:
 
     void startUpBoardCannotBePlayed() {
         Game g;
-        g.Press(0, 0);
+        g.Press({0, 0});
         g.Release();
-        QCOMPARE(g.FaceUp(), 0);
+        QCOMPARE(g.Board().FaceUp().size(), 0);
         QVERIFY(!g.form->Timer1->Enabled());
     }
 
@@ -218,10 +193,10 @@ private slots:
     void pairWithCardsLeft() {
         QFETCH(int, players);
         Started g(players, 2);
-        const QList<QPoint> pair = g.CellsOf(3);
-        g.Click(pair[0].y(), pair[0].x());
+        const QList<Cell> pair = g.Board().CellsOf(3);
+        g.Click(pair[0]);
         QCOMPARE(g.form->Label8->text(), QString("Hráč 1"));
-        g.Press(pair[1].y(), pair[1].x());
+        g.Press(pair[1]);
         g.Release();
         QCOMPARE(g.form->Skore1, 1);
         QCOMPARE(g.form->Label5->text(), QString("1"));
@@ -230,8 +205,8 @@ private slots:
         QCOMPARE(g.recorder.pauses, QList<int>{750});
         QVERIFY(!g.form->Timer1->Enabled());
         QCOMPARE(g.form->Label1->text(), QString("0"));
-        QCOMPARE(g.Cell(pair[0].y(), pair[0].x()), -2);
-        QCOMPARE(g.Cell(pair[1].y(), pair[1].x()), -2);
+        QCOMPARE(g.Shows(pair[0]), -2);
+        QCOMPARE(g.Shows(pair[1]), -2);
         QCOMPARE(g.form->Skore2, 0);
     }
 
@@ -241,15 +216,15 @@ private slots:
         Started g(2, 1);
         g.form->Skore1 = 9;
         g.form->Skore2 = 99;
-        const QList<QPoint> first = g.CellsOf(0);
-        g.Click(first[0].y(), first[0].x());
-        g.Click(first[1].y(), first[1].x());
-        const auto [a, b] = g.Miss();
-        g.Click(a.y(), a.x());
-        g.Click(b.y(), b.x());
-        const QList<QPoint> second = g.CellsOf(1);
-        g.Click(second[0].y(), second[0].x());
-        g.Click(second[1].y(), second[1].x());
+        const QList<Cell> first = g.Board().CellsOf(0);
+        g.Click(first[0]);
+        g.Click(first[1]);
+        const auto [a, b] = g.Board().Miss();
+        g.Click(a);
+        g.Click(b);
+        const QList<Cell> second = g.Board().CellsOf(1);
+        g.Click(second[0]);
+        g.Click(second[1]);
         for (platform::TLabel *label : {g.form->Label5, g.form->Label6}) {
             QCOMPARE(label->text().size(), 3 - (label == g.form->Label5));
             QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
@@ -258,22 +233,22 @@ private slots:
 
     void missInTwoPlayerGamePassesTurn() {
         Started g(2, 3);
-        const auto [a, b] = g.Miss();
-        g.Click(a.y(), a.x());
-        g.Press(b.y(), b.x());
-        QCOMPARE(g.FaceUp(), 2);
+        const auto [a, b] = g.Board().Miss();
+        g.Click(a);
+        g.Press(b);
+        QCOMPARE(g.Board().FaceUp().size(), 2);
         g.Release();
         QCOMPARE(g.recorder.pauses, QList<int>{500});
-        QCOMPARE(g.FaceUp(), 0);
-        QCOMPARE(g.Cell(a.y(), a.x()), -1);
-        QCOMPARE(g.Cell(b.y(), b.x()), -1);
+        QCOMPARE(g.Board().FaceUp().size(), 0);
+        QCOMPARE(g.Shows(a), -1);
+        QCOMPARE(g.Shows(b), -1);
         QVERIFY(!g.form->KtoHra);
         QCOMPARE(g.form->Label8->text(), QString("Hráč 2"));
         QCOMPARE(g.form->Skore1, 0);
 
         // Player 2 misses too: the turn comes back to player 1.
-        g.Click(a.y(), a.x());
-        g.Click(b.y(), b.x());
+        g.Click(a);
+        g.Click(b);
         QVERIFY(g.form->KtoHra);
         QCOMPARE(g.form->Label8->text(), QString("Hráč 1"));
         QCOMPARE(g.recorder.pauses, (QList<int>{500, 500}));
@@ -308,15 +283,17 @@ private slots:
         Started g(players, 1);
         g.Watch();
         if (event == "pair") {
-            g.ClickPair(4);
+            const QList<Cell> pair = g.Board().CellsOf(4);
+            g.Click(pair[0]);
+            g.Click(pair[1]);
         } else if (event.startsWith("miss")) {
             g.ClickMiss();
             if (event == "miss twice")
                 g.ClickMiss();
             if (event == "miss, press")
-                g.Press(g.Miss().first.y(), g.Miss().first.x());
+                g.Press(g.Board().Miss().first);
         } else if (event == "time") {
-            g.Press(0, 0);
+            g.Press({0, 0});
             g.Tick(30);
         } else if (event == "new game") {
             // Hard level, only pairs 0 and 9 left: the computer takes both.
@@ -361,11 +338,9 @@ private slots:
         SteppingClock clock(100);
         Started g(1, level, 9);
         g.Watch();
-        QList<QPoint> found;
+        QList<Cell> found;
         g.recorder.during = [&](const Pause &p) {
-            const TKarty &karty = g.form->Plocha->Karty;
-            auto id = [&](QPoint cell) { return karty[cell.y()][cell.x()].Oznacenie; };
-            if (p.faceUp.size() == 2 && id(p.faceUp[0]) == id(p.faceUp[1]))
+            if (p.faceUp.size() == 2 && g.Board().Id(p.faceUp[0]) == g.Board().Id(p.faceUp[1]))
                 found << p.faceUp;
         };
         int computerPauses = 0;
@@ -385,10 +360,10 @@ private slots:
                 break;
             QVERIFY(g.form->KtoHra);
             QCOMPARE(g.form->Skore2, computerPauses - turn - 1);
-            QCOMPARE(g.FaceUp(), 0);
+            QCOMPARE(g.Board().FaceUp().size(), 0);
             // Found pairs are white, missed ones face down again.
-            for (const QPoint &cell : found)
-                QCOMPARE(g.Cell(cell.y(), cell.x()), -2);
+            for (const Cell &cell : found)
+                QCOMPARE(g.Shows(cell), -2);
         }
     }
 
@@ -405,7 +380,7 @@ private slots:
         Started g(1, 3);
         g.KeepOnly({0, 9});
         if (fromTick) {
-            g.Press(0, 0);
+            g.Press({0, 0});
             g.Release();
             g.Tick(5);
         } else {
@@ -423,25 +398,25 @@ private slots:
         const Pause &first = seen[seen.size() - 2];
         const Pause &second = seen.last();
         QCOMPARE(second.faceUp.size(), 2);
-        for (const QPoint &cell : second.faceUp)
+        for (const Cell &cell : second.faceUp)
             QVERIFY(!first.faceUp.contains(cell));
     }
 
     void playerRunsOutOfTimeAgainstComputer() {
         Started g(1, 3);
-        g.Press(0, 0);
+        g.Press({0, 0});
         g.Release();
         g.Tick(4);
         QCOMPARE(g.form->Label1->text(), QString("4"));
-        QCOMPARE(g.FaceUp(), 1);
+        QCOMPARE(g.Board().FaceUp().size(), 1);
         g.Tick();
         // The card turned back and the computer has played its turn already.
         QVERIFY(!g.recorder.pauses.isEmpty());
         QVERIFY(!g.form->Timer1->Enabled());
         QCOMPARE(g.form->Label1->text(), QString("0"));
         QCOMPARE(g.form->Sekundy, uint8_t(0));
-        QCOMPARE(g.FaceUp(), 0);
-        QCOMPARE(g.Cell(0, 0) == -1 || g.Cell(0, 0) == -2, true);
+        QCOMPARE(g.Board().FaceUp().size(), 0);
+        QCOMPARE(g.Shows({0, 0}) == -1 || g.Shows({0, 0}) == -2, true);
     }
 
     // Presses made while the computer plays wait in the window system's queue;
@@ -451,13 +426,13 @@ private slots:
         ManualClock clock;
         Started g(1, 1);
         g.Watch();
-        const auto [a, b] = g.Miss();
-        auto click = [&](QPoint cell) {
+        const auto [a, b] = g.Board().Miss();
+        auto click = [&](Cell cell) {
             for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
                 QApplication::sendEvent(g.form->Image4, mouseEvent(type, cell, clock.now).get());
         };
         click(a);
-        QCOMPARE(g.FaceUp(), 1);
+        QCOMPARE(g.Board().FaceUp().size(), 1);
         clock.now += 2000;
         bool queued = false;
         g.recorder.during = [&](const Pause &) {
@@ -465,10 +440,11 @@ private slots:
             if (g.recorder.seen.size() != 2 || !g.form->Plocha->hasFreeCard())
                 return;
             // Inside the computer's first pause: a click on a free cell.
-            QPoint cell;
-            while (g.form->Plocha->Karty[cell.y()][cell.x()].Otocene ||
-                   g.form->Plocha->Karty[cell.y()][cell.x()].Najdene)
-                cell = QPoint((cell.x() + 1) % 5, cell.y() + (cell.x() == 4));
+            const QList<Cell> faceUp = g.Board().FaceUp();
+            Cell cell;
+            for (const Cell &c : g.Board().NotFound())
+                if (!faceUp.contains(c))
+                    cell = c;
             QCoreApplication::postEvent(
                 g.form->Image4,
                 mouseEvent(QEvent::MouseButtonPress, cell, clock.now - 300).release());
@@ -483,13 +459,13 @@ private slots:
         QVERIFY(g.form->KtoHra);
         const int pauses = g.recorder.pauses.size();
         QCoreApplication::sendPostedEvents(g.form->Image4);
-        QCOMPARE(g.FaceUp(), 0);
+        QCOMPARE(g.Board().FaceUp().size(), 0);
         QVERIFY(!g.form->Timer1->Enabled());
         QCOMPARE(g.recorder.pauses.size(), pauses);
 
         clock.now += 200;
-        click(g.Miss().first);
-        QCOMPARE(g.FaceUp(), 1);
+        click(g.Board().Miss().first);
+        QCOMPARE(g.Board().FaceUp().size(), 1);
         QVERIFY(g.form->Timer1->Enabled());
     }
 
@@ -498,7 +474,7 @@ private slots:
         ManualClock clock;
         Started g(2, 1);
         g.Watch();
-        const auto [a, b] = g.Miss();
+        const auto [a, b] = g.Board().Miss();
         g.recorder.during = [&](const Pause &) {
             clock.now += 1000;
             QCoreApplication::postEvent(
@@ -507,11 +483,11 @@ private slots:
         QApplication::sendEvent(g.form->Image4,
                                 mouseEvent(QEvent::MouseButtonPress, a, clock.now).get());
         g.Release();
-        g.Press(b.y(), b.x());
+        g.Press(b);
         g.Release();
-        QCOMPARE(g.FaceUp(), 0);
+        QCOMPARE(g.Board().FaceUp().size(), 0);
         QCoreApplication::sendPostedEvents(g.form->Image4);
-        QCOMPARE(g.FaceUp(), 1); // player 2's first card
+        QCOMPARE(g.Board().FaceUp().size(), 1); // player 2's first card
         QCOMPARE(g.form->Label8->text(), QString("Hráč 2"));
     }
 
@@ -524,18 +500,18 @@ private slots:
         QFETCH(bool, firstPlayer);
         Started g(2, 1);
         if (!firstPlayer) {
-            const auto [a, b] = g.Miss();
-            g.Click(a.y(), a.x());
-            g.Click(b.y(), b.x());
+            const auto [a, b] = g.Board().Miss();
+            g.Click(a);
+            g.Click(b);
             QVERIFY(!g.form->KtoHra);
         }
-        g.Press(1, 1);
+        g.Press({1, 1});
         g.Release();
         g.Tick(29);
-        QCOMPARE(g.FaceUp(), 1);
+        QCOMPARE(g.Board().FaceUp().size(), 1);
         g.Tick();
-        QCOMPARE(g.FaceUp(), 0);
-        QCOMPARE(g.Cell(1, 1), -1);
+        QCOMPARE(g.Board().FaceUp().size(), 0);
+        QCOMPARE(g.Shows({1, 1}), -1);
         QCOMPARE(g.form->KtoHra, !firstPlayer);
         QVERIFY(!g.form->Timer1->Enabled());
         // Nobody played for the other player.
@@ -547,13 +523,13 @@ private slots:
     void zeroIntervalRunsOutAfter256Ticks() {
         Started g(2, 1);
         g.form->Interval = 0;
-        g.Press(0, 0);
+        g.Press({0, 0});
         g.Tick(255);
         QCOMPARE(g.form->Label1->text(), QString("255"));
         QVERIFY(g.form->KtoHra);
         g.Tick();
         QVERIFY(!g.form->KtoHra);
-        QCOMPARE(g.FaceUp(), 0);
+        QCOMPARE(g.Board().FaceUp().size(), 0);
     }
 
     void resultTexts_data() {
@@ -572,25 +548,25 @@ private slots:
         g.KeepOnly({4});
         g.form->Skore1 = skore1;
         g.form->Skore2 = skore2;
-        const QList<QPoint> last = g.CellsOf(4);
-        g.Click(last[0].y(), last[0].x());
-        g.Click(last[1].y(), last[1].x());
+        const QList<Cell> last = g.Board().CellsOf(4);
+        g.Click(last[0]);
+        g.Click(last[1]);
         QCOMPARE(g.script.messages, QStringList{text});
         QVERIFY(g.form->KtoHra); // the last pair leaves the turn alone
         QVERIFY(!g.form->Plocha);
         // The picture keeps showing the finished board.
-        QCOMPARE(g.Cell(last[0].y(), last[0].x()), -2);
+        QCOMPARE(g.Shows(last[0]), -2);
     }
 
     void nothingHappensAfterTheEndUntilNewGame() {
         Started g(2, 1);
         g.KeepOnly({2});
-        const QList<QPoint> last = g.CellsOf(2);
-        g.Click(last[0].y(), last[0].x());
-        g.Click(last[1].y(), last[1].x());
+        const QList<Cell> last = g.Board().CellsOf(2);
+        g.Click(last[0]);
+        g.Click(last[1]);
         QCOMPARE(g.script.messages.size(), 1);
         const QImage finished = g.form->Image4->Picture().copy();
-        g.Click(0, 0);
+        g.Click({0, 0});
         g.Tick(40);
         g.form->KrokPC();
         QCOMPARE(g.form->Image4->Picture(), finished);
@@ -599,8 +575,8 @@ private slots:
 
         g.form->Button1Click();
         QVERIFY(g.form->Plocha);
-        g.Press(0, 0);
-        QCOMPARE(g.FaceUp(), 1);
+        g.Press({0, 0});
+        QCOMPARE(g.Board().FaceUp().size(), 1);
     }
 
     // The computer found the last pair inside a tick; the player's press then
@@ -617,7 +593,7 @@ private slots:
 
         Started h(1, 3);
         h.KeepOnly({});
-        h.Press(0, 0);
+        h.Press({0, 0});
         QVERIFY(h.form->Timer1->Enabled());
         h.script.whileOpen = [&] { h.Tick(5); };
         h.Release(); // must not hang in the computer's search
@@ -627,38 +603,38 @@ private slots:
 
     void newGameWhileTimerRunsStopsIt() {
         Started g(1, 1);
-        g.Press(0, 0);
+        g.Press({0, 0});
         g.Tick(3);
         g.form->Button1Click();
         QVERIFY(!g.form->Timer1->Enabled());
         QCOMPARE(g.form->Label1->text(), QString("0"));
-        QCOMPARE(g.FaceUp(), 0);
+        QCOMPARE(g.Board().FaceUp().size(), 0);
         QVERIFY(g.form->KtoHra);
     }
 
     void missingBackAfterPairSkipsTheRest() {
         Started g(2, 1);
-        const QList<QPoint> pair = g.CellsOf(1);
-        g.Click(pair[0].y(), pair[0].x());
-        g.Press(pair[1].y(), pair[1].x());
+        const QList<Cell> pair = g.Board().CellsOf(1);
+        g.Click(pair[0]);
+        g.Press(pair[1]);
         g.pictures.Remove("pozadie.bmp");
         platform::Guard([&] { g.Release(); }); // as the event would run it
         QCOMPARE(g.script.errors.size(), 1);
         QVERIFY(g.script.errors[0].contains("pozadie.bmp"));
         QCOMPARE(g.form->Skore1, 0); // not scored
-        QVERIFY(g.form->Plocha->Karty[pair[0].y()][pair[0].x()].Najdene);
+        QVERIFY(!g.Board().NotFound().contains(pair[0]));
         QVERIFY(g.form->KtoHra);
         QVERIFY(!g.form->Timer1->Enabled());
     }
 
     void saveAndLoadTwoPlayerGame() {
         Started g(2, 2, 7);
-        const QList<QPoint> pair = g.CellsOf(5);
-        g.Click(pair[0].y(), pair[0].x());
-        g.Click(pair[1].y(), pair[1].x());
-        const auto [a, b] = g.Miss();
-        g.Click(a.y(), a.x());
-        g.Click(b.y(), b.x());
+        const QList<Cell> pair = g.Board().CellsOf(5);
+        g.Click(pair[0]);
+        g.Click(pair[1]);
+        const auto [a, b] = g.Board().Miss();
+        g.Click(a);
+        g.Click(b);
         QVERIFY(!g.form->KtoHra);
         const QString name = g.pictures.Path("hra");
         g.script.fileAnswers.push_back(name);
@@ -685,15 +661,15 @@ private slots:
         QCOMPARE(g.form->Label6->text(), QString("0"));
         QCOMPARE(g.form->Label8->text(), QString("Hráč 2"));
         QCOMPARE(g.form->Image4->width(), 700);
-        QCOMPARE(g.Cell(pair[0].y(), pair[0].x()), -2);
-        QCOMPARE(g.Cell(a.y(), a.x()), -1);
+        QCOMPARE(g.Shows(pair[0]), -2);
+        QCOMPARE(g.Shows(a), -1);
         // The settings panel keeps the user's last choices.
         QVERIFY(g.form->RadioButton1->isChecked());
 
         // Player 2 is to move in the loaded game.
-        g.Press(a.y(), a.x());
+        g.Press(a);
         QCOMPARE(g.form->Label8->text(), QString("Hráč 2"));
-        QCOMPARE(g.FaceUp(), 1);
+        QCOMPARE(g.Board().FaceUp().size(), 1);
     }
 
     void cancelledDialogsChangeNothing() {
@@ -712,7 +688,7 @@ private slots:
         const QString name = g.pictures.Path("hra");
         g.script.fileAnswers.push_back(name);
         g.form->Button2Click();
-        g.Press(0, 0);
+        g.Press({0, 0});
         g.Tick(3);
         g.script.fileAnswers.push_back(name + ".txt");
         g.form->Button3Click();
@@ -737,9 +713,9 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QByteArray, file);
         Started g(2, 2, 7);
-        const QList<QPoint> pair = g.CellsOf(1);
-        g.Click(pair[0].y(), pair[0].x());
-        g.Click(pair[1].y(), pair[1].x());
+        const QList<Cell> pair = g.Board().CellsOf(1);
+        g.Click(pair[0]);
+        g.Click(pair[1]);
         const QString name = g.pictures.Path(command == "save" ? "missing/hra" : "hra.txt");
         if (!file.isEmpty()) {
             QFile f(name);
@@ -771,9 +747,9 @@ private slots:
     void saveWithoutGameSaysSo() {
         Started g(2, 1);
         g.KeepOnly({0});
-        const QList<QPoint> last = g.CellsOf(0);
-        g.Click(last[0].y(), last[0].x());
-        g.Click(last[1].y(), last[1].x());
+        const QList<Cell> last = g.Board().CellsOf(0);
+        g.Click(last[0]);
+        g.Click(last[1]);
         QVERIFY(!g.form->Plocha);
         g.script.messages.clear();
         g.form->Button2Click();
@@ -787,18 +763,18 @@ private slots:
         g.script.fileAnswers.push_back(name);
         g.form->Button2Click();
         g.KeepOnly({3});
-        const QList<QPoint> last = g.CellsOf(3);
-        g.Click(last[0].y(), last[0].x());
-        g.Click(last[1].y(), last[1].x());
+        const QList<Cell> last = g.Board().CellsOf(3);
+        g.Click(last[0]);
+        g.Click(last[1]);
         QVERIFY(!g.form->Plocha);
 
         g.script.fileAnswers.push_back(name + ".txt");
         g.form->Button3Click();
         QVERIFY(g.form->Plocha);
         QVERIFY(g.form->KtoHra);
-        QCOMPARE(g.Cell(last[0].y(), last[0].x()), -1); // face down again
-        g.Press(0, 0);
-        QCOMPARE(g.FaceUp(), 1);
+        QCOMPARE(g.Shows(last[0]), -1); // face down again
+        g.Press({0, 0});
+        QCOMPARE(g.Board().FaceUp().size(), 1);
     }
 };
 
