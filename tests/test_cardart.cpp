@@ -159,6 +159,22 @@ private slots:
                                 .arg(*smallest)));
     }
 
+    // Each colour face has a ground of its own, so that its colour alone already tells.
+    void colourGroundsOwn() {
+        const QList<QImage> tiles = sheetTiles(loadRgb(dataPath(QStringLiteral("kartix2.bmp"))));
+        QCOMPARE(tiles.size(), TilesPerSheet);
+        QList<QRgb> grounds;
+        for (const QImage &tile : tiles)
+            grounds << likeness::groundColour(tile, likeness::comparedArea(1));
+        for (int i = 0; i < TilesPerSheet; ++i) {
+            for (int j = i + 1; j < TilesPerSheet; ++j)
+                QVERIFY2(
+                    likeness::differs(grounds[i], grounds[j]),
+                    qPrintable(
+                        QStringLiteral("faces %1 and %2 share a ground colour").arg(i).arg(j)));
+        }
+    }
+
     // Every named animal stands out from its sky, and every name keeps clear of the edge.
     void namedFaces() {
         const QList<QImage> tiles = sheetTiles(loadRgb(dataPath(QStringLiteral("kartix3.bmp"))));

@@ -29,14 +29,15 @@ struct Distance {
     double combined() const { return std::hypot(colour, shape); }
 };
 
-// Below this two faces count as near-duplicates: a giraffe and a deer as black silhouettes
-// come to 0.125, a grey mouse's and a grey koala's head on pale grounds to 0.124.
-constexpr double NearDuplicate = 0.13;
+// Below this two faces count as near-duplicates: a grey mouse's and a grey koala's head
+// on pale grounds come to 0.136. The measure is coarse: two thin-legged animals in black
+// (giraffe and deer) still come to 0.155, so faces are also looked over by eye.
+constexpr double NearDuplicate = 0.14;
 
-// The part of a face of set 0, 1 or 2 that is compared: the whole card, and for the
-// named set only the framed picture, since the names differ anyway.
+// The part of a face of set 0, 1 or 2 that is compared: inside the card's rim, and for
+// the named set only the framed picture, since the names differ anyway.
 inline QRect comparedArea(int set) {
-    return set == 2 ? QRect(10, 9, 80, 62) : QRect(0, 0, 100, 100);
+    return set == 2 ? QRect(10, 9, 80, 62) : QRect(4, 4, 92, 92);
 }
 
 // A pixel belongs to the figure when some channel differs from the ground by more than this.
@@ -48,12 +49,17 @@ inline bool differs(QRgb p, QRgb q) {
            std::abs(qBlue(p) - qBlue(q)) > FigureThreshold;
 }
 
-// The ground is the commonest colour of the area.
+// The ground is the commonest colour along the edge of the area, where no picture reaches
+// (inside the area a large flat animal may well outnumber its ground).
 inline QRgb groundColour(const QImage &image, const QRect &area) {
     std::map<QRgb, int> counts;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x)
-            ++counts[image.pixel(x, y) & RGB_MASK];
+    for (int x = area.left(); x <= area.right(); ++x) {
+        ++counts[image.pixel(x, area.top()) & RGB_MASK];
+        ++counts[image.pixel(x, area.bottom()) & RGB_MASK];
+    }
+    for (int y = area.top() + 1; y < area.bottom(); ++y) {
+        ++counts[image.pixel(area.left(), y) & RGB_MASK];
+        ++counts[image.pixel(area.right(), y) & RGB_MASK];
     }
     return std::max_element(counts.begin(), counts.end(),
                             [](const auto &a, const auto &b) { return a.second < b.second; })

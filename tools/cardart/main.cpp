@@ -98,7 +98,7 @@ const std::array<Head, TilesPerSheet> Heads = {{
     {{"🦓", "Zebra"}, 0xfb8c00},
     {{"🫎", "Los"}, 0xf5f5f5},
     {{"🐙", "Chobotnica"}, 0xb2f0d8},
-    {{"🐦", "Vták"}, 0xe8cfa0},
+    {{"🐦", "Vták"}, 0x9e9e9e},
     {{"🦉", "Sova"}, 0xc5b3f0},
     {{"🐭", "Myš"}, 0xd81b90},
 }};
