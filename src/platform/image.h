@@ -5,8 +5,13 @@
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
+
+class QInputEvent;
 
 namespace platform {
 
@@ -41,6 +46,11 @@ public:
     MouseHandler OnMouseDown;
     MouseHandler OnMouseUp;
 
+    // Runs `blocking`, which holds the thread. Presses and releases made over
+    // the control meanwhile are queued by the window system; they are dropped
+    // when they arrive, told by their timestamps. Errors pass through.
+    void IgnoreInputDuring(const std::function<void()> &blocking);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -51,6 +61,9 @@ private:
     std::unique_ptr<TCanvas> canvas_;
     QRegion changed_; // changed by the canvas, not painted yet
     bool leftCaptured_ = false;
+    // Ticks of the last IgnoreInputDuring call, first and last millisecond.
+    std::optional<std::pair<uint32_t, uint32_t>> ignored_;
+    bool madeWhileIgnored(const QInputEvent *event) const;
 };
 
 } // namespace platform
