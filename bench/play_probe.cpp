@@ -15,6 +15,7 @@
 #include "unit1.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QRegion>
 #include <QTest>
 #include <X11/Xlib.h>
@@ -127,6 +128,19 @@ int damage(TForm1 &form) {
     return 0;
 }
 
+// Once idle, names every event that reaches an object on the main thread, so
+// that a wake-up there can be told to be the game's own or Qt's.
+struct IdleLog : QObject {
+    QElapsedTimer since;
+    bool eventFilter(QObject *receiver, QEvent *event) override {
+        if (receiver->thread() == thread())
+            std::fprintf(stderr, "idle-event %.1f s: type %d to %s \"%s\"\n",
+                         since.elapsed() / 1000.0, int(event->type()),
+                         receiver->metaObject()->className(), qPrintable(receiver->objectName()));
+        return false;
+    }
+};
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -148,6 +162,9 @@ int main(int argc, char *argv[]) {
         return 64;
     }
     QTest::qWait(500); // every paint done
+    IdleLog log;
+    log.since.start();
+    app.installEventFilter(&log);
     std::printf("ready\n");
     std::fflush(stdout);
     return QApplication::exec();

@@ -8,10 +8,11 @@
 #     its first frame, which do not depend on the machine's load;
 #  2. the X damage of a miss and of a found pair in the real window;
 #  3. idle: every thread's context switches over IDLE_SECONDS after a new game
-#     and after a game's end, threads that exit counted.
+#     and after a game's end, threads that exit counted, with the events the
+#     main thread delivered.
 # Usage: bench/startup.sh [build folder]   (ROUNDS=20, IDLE_SECONDS=60)
-# Exits non-zero when the game's own thread wakes up while idle, or a program
-# fails to start.
+# Exits non-zero when the game's own code wakes up while idle (an event reaches
+# one of its objects), or a program fails to start.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -200,12 +201,16 @@ idle_measure() {
     local wakes
     wakes=$(awk -v m="$main" 'FILENAME == ARGV[1] { if ($1 == m) a = $3 + $4; next } $1 == m { b = $3 + $4 }
                               END { print b - a }' "$WORK/first" "$WORK/last")
-    if [ "$wakes" -ne 0 ]; then
-        echo "FAIL: the game's main thread woke $wakes times while idle $what" >&2
+    echo
+    echo "the main thread: $wakes context switches; events it delivered:"
+    grep '^idle-event' "$WORK/probe.err" | sed 's/^idle-event /    /' || echo "    none"
+    # The game's own objects are the window, its controls of the platform
+    # layer and the timer; an event to any of them is a wake-up of its code.
+    if grep '^idle-event' "$WORK/probe.err" | grep -qE ' to (TForm1|platform::)'; then
+        echo "FAIL: the game's own code woke up while idle $what" >&2
         idle_failed=1
     else
-        echo
-        echo "the game's main thread: no wake-up"
+        echo "no wake-up of the game's own code"
     fi
 }
 
