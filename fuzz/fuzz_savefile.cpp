@@ -127,7 +127,7 @@ void fuzzReader(const QByteArray &bytes) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    platform::TextReader reader(buffer);
+    platform::TextReader reader(buffer, 1 << 20);
     for (const QByteArray &line : expected) {
         require(!reader.AtEnd(), "line missing");
         require(reader.ReadLine() == QString::fromUtf8(line), "line text");
@@ -135,7 +135,7 @@ void fuzzReader(const QByteArray &bytes) {
     require(reader.AtEnd() && reader.ReadLine().isEmpty(), "end of file");
 
     buffer.seek(0);
-    platform::TextReader again(buffer);
+    platform::TextReader again(buffer, 1 << 20);
     const auto game = attempt([&] { return ReadSavedGame(again); });
     if (!game)
         return;

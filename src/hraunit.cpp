@@ -355,7 +355,9 @@ TLoad TPlocha::Load(const QString &Subor) {
     // Everything that can fail comes first: the file, then both pictures.
     SavedGame hra;
     {
-        platform::TextReader subor(Subor);
+        // A real saved game is under 1 KiB; a far larger file is refused unread.
+        constexpr qint64 najviacBajtov = 64 * 1024;
+        platform::TextReader subor(Subor, najviacBajtov);
         hra = ReadSavedGame(subor);
     }
     TBitmap harok;

@@ -124,8 +124,9 @@ private slots:
             QCOMPARE(got, value);
         } catch (const platform::ConvertError &e) {
             QVERIFY2(value == Rejected, qPrintable(e.message()));
-            // The message quotes the text (long texts by their start).
-            QVERIFY2(e.message().startsWith(u'"' + text.left(64)), qPrintable(e.message()));
+            // The message quotes the text, a long one shortened.
+            QVERIFY2(e.message().startsWith(platform::Quoted(text)), qPrintable(e.message()));
+            QVERIFY2(e.message().size() < 200, qPrintable(e.message()));
         }
     }
 
