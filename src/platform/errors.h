@@ -44,10 +44,4 @@ public:
 constexpr qsizetype QuotedLimit = 64;
 QString Quoted(const QString &text);
 
-// A saved game is inconsistent or unsafe; the message names the line.
-class SavedGameError : public Error {
-public:
-    using Error::Error;
-};
-
 } // namespace platform

@@ -2,8 +2,8 @@
 
 #include "platform/errors.h"
 #include "platform/fileaccess.h"
+#include "platform/filename.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -14,20 +14,6 @@ namespace platform {
 
 TBitmap::TBitmap(int width, int height) : image_(width, height, QImage::Format_RGB888) {
     image_.fill(Qt::white);
-}
-
-QString ResolveFileName(const QString &fileName) {
-    const QFileInfo info(fileName);
-    if (info.exists() || fileName.isEmpty())
-        return fileName;
-    const QDir dir = info.dir();
-    const QString wanted = info.fileName();
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &entry : entries) {
-        if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    }
-    return fileName;
 }
 
 namespace {
@@ -89,15 +75,8 @@ TBitmap TBitmap::LoadFromFile(const QString &fileName) {
     // A BMP goes straight to Qt's own reader: letting it guess the format asks
     // every image plugin, which loads them all (and libjpeg) at start-up.
     const bool bmp = file.peek(2) == "BM";
-    if (bmp) {
-        const qint64 declared = bmpDeclaredLength(file);
-        if (declared > file.size())
-            throw PictureError(CannotReadPicture(
-                fileName, QStringLiteral("súbor je kratší, ako udáva jeho hlavička (má %1 "
-                                         "bajtov, hlavička udáva %2)")
-                              .arg(file.size())
-                              .arg(declared)));
-    }
+    // Measured before the reader moves past the header.
+    const qint64 declared = bmp ? bmpDeclaredLength(file) : 0;
     QImageReader reader(&file, bmp ? QByteArrayLiteral("bmp") : QByteArray());
     reader.setAutoDetectImageFormat(!bmp);
     // The header is read first: a picture far larger than any sheet or back is
@@ -117,6 +96,13 @@ TBitmap TBitmap::LoadFromFile(const QString &fileName) {
                               .arg(MaxSide)
                               .arg(MaxDecodedBytes / (1024 * 1024))));
     }
+    // Qt decodes a cut BMP without a word, the missing rows left blank.
+    if (declared > file.size())
+        throw PictureError(CannotReadPicture(
+            fileName, QStringLiteral("súbor je kratší, ako udáva jeho hlavička (má %1 "
+                                     "bajtov, hlavička udáva %2)")
+                          .arg(file.size())
+                          .arg(declared)));
     // A second guard for formats whose header tells no size.
     reader.setAllocationLimit(int(MaxDecodedBytes / (1024 * 1024)));
     QImage image = reader.read();
@@ -131,10 +117,6 @@ TBitmap TBitmap::LoadFromFile(const QString &fileName) {
     if (!image.hasAlphaChannel() && image.format() != QImage::Format_RGB888)
         image.convertTo(QImage::Format_RGB888);
     return TBitmap(std::move(image));
-}
-
-bool TBitmap::SharesPixelsWith(const TBitmap &other) const {
-    return !Empty() && image_.constBits() == other.image_.constBits();
 }
 
 void TCanvas::changed(const QRect &rect) {
