@@ -130,6 +130,22 @@ private slots:
         }
     }
 
+    // Quoted values stay short and show what is invisible.
+    void quotedValueIsShortAndVisible() {
+        QCOMPARE(platform::Quoted("TRUE\r"), QString::fromUtf8("\"TRUE\u240D\""));
+        QCOMPARE(platform::Quoted(QString::fromUtf8("a\0b", 3)), QString::fromUtf8("\"a\u2400b\""));
+        const QString huge = QString(100000, u'x') + "koniec";
+        const QString q = platform::Quoted(huge);
+        QVERIFY2(q.size() < 100 && q.startsWith("\"xxx") && q.contains("koniec\" (100006 znakov)"),
+                 qPrintable(q));
+        // A character outside the basic plane is never cut in half.
+        const QString wide =
+            QString(41, u'x') + QString::fromUtf8("\U0001F600") + QString(99, u'y');
+        const QString cut = platform::Quoted(wide);
+        for (qsizetype i = 0; i < cut.size(); ++i)
+            QCOMPARE(cut[i].isHighSurrogate(), i + 1 < cut.size() && cut[i + 1].isLowSurrogate());
+    }
+
     void writingGivesTheSavedForms() {
         QCOMPARE(IntToStr(0), QStringLiteral("0"));
         QCOMPARE(IntToStr(750), QStringLiteral("750"));

@@ -1,12 +1,16 @@
 #include "fixtures.h"
 #include "hraunit.h"
 #include "platform/errors.h"
+#include "platform/fileaccess.h"
 
 #include <QtTest>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using platform::TCanvas;
 
@@ -669,6 +673,38 @@ private slots:
         p.OtocSpat();
         QCOMPARE(s.image.copy(0, 0, 100, 100), fresh);
         QCOMPARE(s.Cell(0, 0, 50, 10), s.Cell(1, 1, 50, 10));
+    }
+
+    // What the system says is put in words; anything unforeseen keeps its reason.
+    void systemFailuresInWords_data() {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("no permission") << EACCES << "chýba oprávnenie";
+        QTest::newRow("disk full") << ENOSPC << "disk je plný";
+        QTest::newRow("quota") << EDQUOT << "disk je plný";
+        QTest::newRow("read-only disk") << EROFS << "disk je len na čítanie";
+        QTest::newRow("other") << EIO << QString("chyba systému: ") + std::strerror(EIO);
+    }
+    void systemFailuresInWords() {
+        QFETCH(int, error);
+        QFETCH(QString, why);
+        PictureFixture fx;
+        QCOMPARE(platform::FileFailureReason(error, "hra.txt"), why);
+    }
+
+    void unreadableFileNeedsPermission() {
+        if (::geteuid() == 0)
+            QSKIP("root reads every file");
+        PictureFixture fx;
+        writeBytes("hra.txt", joined(validLines()));
+        QVERIFY(QFile::setPermissions("hra.txt", QFileDevice::WriteOwner));
+        try {
+            readSavedGame(QStringLiteral("hra.txt"));
+            QFAIL("the file was read");
+        } catch (const platform::InOutError &e) {
+            QCOMPARE(e.message(),
+                     QString::fromUtf8("Súbor \"hra.txt\" sa nedá načítať: chýba oprávnenie."));
+        }
     }
 
     // A path longer than 255 bytes is written and read under its whole name.
