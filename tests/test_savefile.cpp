@@ -669,10 +669,10 @@ private slots:
         QVERIFY(p.Pozadie.Image().hasAlphaChannel());
         const QImage fresh = s.image.copy(100, 100, 100, 100); // never turned
         p.OtocKartu(0, 0);
-        QCOMPARE(s.Cell(0, 0), p.Karty[0][0].Oznacenie);
+        QCOMPARE(s.Shows({0, 0}), p.Karty[0][0].Oznacenie);
         p.OtocSpat();
         QCOMPARE(s.image.copy(0, 0, 100, 100), fresh);
-        QCOMPARE(s.Cell(0, 0, 50, 10), s.Cell(1, 1, 50, 10));
+        QCOMPARE(s.Shows({0, 0}, 50, 10), s.Shows({1, 1}, 50, 10));
     }
 
     // What the system says is put in words; anything unforeseen keeps its reason.
