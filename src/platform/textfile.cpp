@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QStorageInfo>
-#include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 
@@ -79,12 +78,6 @@ void TextReader::tooLarge(qint64 size) const {
             .arg(taken_ > maxBytes_ ? QStringLiteral("viac ako ") + bytes(maxBytes_) : bytes(size),
                  bytes(maxBytes_));
     throw InOutError(CannotRead(fileName_, why));
-}
-
-QString TextReader::ReadLine() {
-    // Bytes as they stand: a leading byte-order mark stays in the text.
-    QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    return decode(ReadLineBytes());
 }
 
 QByteArray TextReader::ReadLineBytes() {

@@ -26,11 +26,9 @@ public:
     TextReader(const TextReader &) = delete;
     TextReader &operator=(const TextReader &) = delete;
 
-    // The next line without its line break; empty past the end. Throws
+    // The next line's bytes without its line break; empty past the end. Throws
     // InOutError when the device fails or holds more than maxBytes.
     QByteArray ReadLineBytes();
-    // The same decoded from UTF-8, a leading byte-order mark kept as U+FEFF.
-    QString ReadLine();
     // True when no line is left.
     bool AtEnd();
 
