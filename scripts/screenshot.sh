@@ -92,7 +92,13 @@ wx=${origin% *}
 wy=${origin#* }
 click() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; }
 
-# "Nahrať hru", then the file's name in the open dialog.
+# The settings panel keeps the player's choices over a load: choose those of the
+# saved game ("2 hráči", "Stredná", the colour set, 7x4), then "Nahrať hru" and the
+# file's name in the open dialog.
+click 1029 33
+click 1075 104
+click 917 289
+click 917 507
 click 1005 633
 poll found '^Open existing file$' || fail "no open dialog"
 dialog=$(window_named '^Open existing file$')
