@@ -1,6 +1,9 @@
-# Entry points: `make run` starts the game, `make test` runs the whole suite.
-# Both install the Debian packages they need first. `make bench` measures the
-# game against its floors and a bare Qt window (docs/performance.md).
+# Entry points: `make run` builds the program and starts it, `make test` runs the
+# whole suite. Each target first installs the Debian packages it needs and no more
+# (scripts/install-deps with its set): `run` what building and playing need, `test`
+# adds the suite's X tools, and `package`, `fuzz` and `bench` add their own.
+# `make deps` installs every set. `make bench` measures the game against its floors
+# and a bare Qt window (docs/performance.md).
 
 BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
@@ -11,36 +14,49 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps bench-deps build run test test-sanitize fuzz package bench clean
+.PHONY: all deps deps-run deps-test deps-package deps-fuzz deps-bench build program run test \
+	test-sanitize fuzz package bench screenshot clean
 
 all: build
 
 deps:
-	sh scripts/install-deps
+	sh scripts/install-deps all
 
-$(BUILD)/CMakeCache.txt: | deps
+deps-run deps-test deps-package deps-fuzz deps-bench:
+	sh scripts/install-deps $(@:deps-%=%)
+
+$(BUILD)/CMakeCache.txt: | deps-run
 	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
 
-build: deps $(BUILD)/CMakeCache.txt
+# The game alone: what `make run` needs.
+program: deps-run $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target project1
+
+# The game and the test programs.
+build: deps-test $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: program
 	cd data && ../$(BUILD)/src/project1
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-$(BUILD_SAN)/CMakeCache.txt: | deps
+# Retakes packaging/screenshot.png from the real program (a game in progress).
+screenshot: program deps-test
+	sh scripts/screenshot.sh $(BUILD)/src/project1 packaging/screenshot.png
+
+$(BUILD_SAN)/CMakeCache.txt: | deps-test
 	cmake -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DPROJECT1_SANITIZE=ON
 
-test-sanitize: deps $(BUILD_SAN)/CMakeCache.txt
+test-sanitize: deps-test $(BUILD_SAN)/CMakeCache.txt
 	cmake --build $(BUILD_SAN) -j $(JOBS)
 	cd $(BUILD_SAN) && ctest --output-on-failure -j $(JOBS)
 
 # The Debian package: a Release build for /usr with Debian's hardening flags.
 # Configured afresh each time so the flags and the prefix never go stale.
 BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
-package: deps
+package: deps-package
 	cmake -S . -B $(BUILD_PKG) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
 	    -DPROJECT1_TESTS=OFF -DPROJECT1_SANITIZE=OFF \
 	    -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS)" \
@@ -48,34 +64,33 @@ package: deps
 	cmake --build $(BUILD_PKG) -j $(JOBS)
 	cd $(BUILD_PKG) && cpack -G DEB
 
-$(BUILD_FUZZ)/CMakeCache.txt: | deps
+$(BUILD_FUZZ)/CMakeCache.txt: | deps-fuzz
 	cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	    -DPROJECT1_FUZZ=ON -DPROJECT1_TESTS=OFF
 
-# Fuzzes the saved-game reader and the conversions for FUZZ_SECONDS; fails on a
-# crash, a leak, a sanitizer report or an input that takes over 10 s. Findings
+# Fuzzes the saved-game reader and the conversions for FUZZ_SECONDS with inputs
+# up to just above the 64 KiB cap on saved games; fails on a crash, a leak, a
+# sanitizer report, a broken promise or an input that takes over 10 s. Findings
 # go to $(BUILD_FUZZ)/artifacts, new inputs to $(BUILD_FUZZ)/corpus. Paths are
 # absolute: the target works in a temporary folder of its own.
-fuzz: deps $(BUILD_FUZZ)/CMakeCache.txt
+fuzz: deps-fuzz $(BUILD_FUZZ)/CMakeCache.txt
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_savefile
 	mkdir -p $(BUILD_FUZZ)/corpus $(BUILD_FUZZ)/artifacts
 	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	    $(BUILD_FUZZ)/fuzz/fuzz_savefile -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	    $(BUILD_FUZZ)/fuzz/fuzz_savefile -max_total_time=$(FUZZ_SECONDS) -max_len=65600 -timeout=10 \
 	    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=$(abspath $(BUILD_FUZZ))/artifacts/ \
 	    $(abspath $(BUILD_FUZZ))/corpus $(abspath fuzz/corpus)
 
 # Release at -O2, as the game ships; the benchmarks print a table of ratios
 # (min and median of repetitions interleaved at random), the script the
-# start-up, memory, X damage and idle figures (and fails on idle wake-ups).
+# start-up, memory, X damage and idle figures (and fails on a wake-up of the
+# game's own code while idle).
 BENCH_REPETITIONS ?= 15
-bench-deps:
-	sh scripts/install-deps bench
-
-$(BUILD_BENCH)/CMakeCache.txt: | bench-deps
+$(BUILD_BENCH)/CMakeCache.txt: | deps-bench
 	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release \
 		-DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DPROJECT1_BENCH=ON -DPROJECT1_TESTS=OFF
 
-bench: bench-deps $(BUILD_BENCH)/CMakeCache.txt
+bench: deps-bench $(BUILD_BENCH)/CMakeCache.txt
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
 	$(BUILD_BENCH)/bench/bench_board --benchmark_repetitions=$(BENCH_REPETITIONS) \
 		--benchmark_enable_random_interleaving=true --benchmark_min_time=0.1 \
