@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QResizeEvent>
 #include <algorithm>
 #include <type_traits>
@@ -32,6 +33,14 @@ QFont labelFont(int pixels) {
                       QString::fromLatin1(Form1Layout::LabelFallbackFamily)});
     font.setPixelSize(pixels);
     return font;
+}
+
+// A BMP carried in the program. Its format is named and guessing is off, so
+// that no image plugin is loaded to ask about it.
+QImage embeddedBmp(const QString &path) {
+    QImageReader reader(path, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 // The window system is offered the sizes up to 64 pixels, which title bars,
@@ -117,13 +126,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     // Tab reaches the slider like every other setting; keys then move it.
     ScrollBar1->setFocusPolicy(Qt::StrongFocus);
 
-    // Read as the cards are, so that no image plugin is asked about them.
-    Image1->SetPicture(
-        platform::TBitmap::LoadFromFile(QStringLiteral(":/previews/preview1.bmp")).Image());
-    Image2->SetPicture(
-        platform::TBitmap::LoadFromFile(QStringLiteral(":/previews/preview2.bmp")).Image());
-    Image3->SetPicture(
-        platform::TBitmap::LoadFromFile(QStringLiteral(":/previews/preview3.bmp")).Image());
+    Image1->SetPicture(embeddedBmp(QStringLiteral(":/previews/preview1.bmp")));
+    Image2->SetPicture(embeddedBmp(QStringLiteral(":/previews/preview2.bmp")));
+    Image3->SetPicture(embeddedBmp(QStringLiteral(":/previews/preview3.bmp")));
 
     Timer1 = new platform::TTimer(this); // the window owns it
     Timer1->setObjectName(QStringLiteral("Timer1"));
