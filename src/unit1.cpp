@@ -125,6 +125,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     OpenDialog1 = std::make_unique<platform::TOpenDialog>(this);
     SaveDialog1 = std::make_unique<platform::TSaveDialog>(this);
 
+    setUpBoardAccess();
+    setUpPreviews();
+    nameControls();
     applyTabOrder();
     placeRightAligned();
     bindEvents();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "boardaccess.h"
 #include "hraunit.h"
 #include "platform/dialogs.h"
 #include "platform/image.h"
@@ -74,6 +75,9 @@ public:
     void Image4MouseDown(Qt::MouseButton Button, Qt::MouseButtons Shift, int32_t X, int32_t Y);
     void Image4MouseUp(Qt::MouseButton Button, Qt::MouseButtons Shift, int32_t X, int32_t Y);
     void Timer1Timer();
+    // A key on the focused board picture: arrows move the frame from cell to
+    // cell, Space and Enter turn the card under it. Returns whether it was used.
+    bool Image4KeyDown(int Key, bool Repeated);
 
     // The game being played.
     std::unique_ptr<TPlocha> Plocha;
@@ -99,4 +103,17 @@ private:
     // Steps of a player's evaluated pair: score it, pause, turn unmatched cards
     // back and pass the turn.
     void evaluatePair(int32_t &skore, platform::TLabel *label);
+
+    // Keyboard play and what assistive technology reads (unit1_board.cpp).
+    friend class BoardCells;
+    void setUpBoardAccess();
+    void setUpPreviews();
+    void nameControls();
+    int32_t boardColumns() const;
+    QRect cellRect(int32_t row, int32_t column) const;
+    void moveBoardCursor(int32_t dx, int32_t dy);
+    void showBoardCursor();
+    void turnCardAt(int32_t row, int32_t column);
+    QPoint boardCursor_;
+    std::unique_ptr<CellGrid> boardCells_;
 };

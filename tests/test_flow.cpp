@@ -42,6 +42,20 @@ struct Started : Game {
     }
 };
 
+// Walks the board's frame to a cell with the arrow keys alone, from wherever
+// it stands, and presses `key` there.
+void keysTo(TForm1 &form, QPoint cell, Qt::Key key = Qt::Key_Space) {
+    for (int i = 0; i < 9; ++i)
+        QTest::keyClick(form.Image4, Qt::Key_Left);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(form.Image4, Qt::Key_Up);
+    for (int i = 0; i < cell.x(); ++i)
+        QTest::keyClick(form.Image4, Qt::Key_Right);
+    for (int i = 0; i < cell.y(); ++i)
+        QTest::keyClick(form.Image4, Qt::Key_Down);
+    QTest::keyClick(form.Image4, key);
+}
+
 } // namespace
 
 class TestFlow : public QObject {
@@ -524,6 +538,52 @@ private slots:
         QCOMPARE(g.Cell(last[0].y(), last[0].x()), -1); // face down again
         g.Press(0, 0);
         QCOMPARE(g.FaceUp(), 1);
+    }
+
+    // Space and Enter on the board are a click on the cell under the frame:
+    // the same card turns, the same rules score it and pass the turn.
+    void keysPlayAsClicksDo() {
+        Started g(1, 3);
+        g.KeepOnly({0, 3, 9}); // the computer finds its pair at once
+        const QList<QPoint> pair = g.CellsOf(3);
+        keysTo(*g.form, pair[0]);
+        QCOMPARE(g.FaceUp(), 1);
+        QVERIFY(g.form->Plocha->Karty[pair[0].y()][pair[0].x()].Otocene);
+        QCOMPARE(g.Cell(pair[0].y(), pair[0].x()), 3);
+        QVERIFY(g.form->Timer1->Enabled());
+        keysTo(*g.form, pair[1], Qt::Key_Return);
+        QCOMPARE(g.form->Skore1, 1);
+        QCOMPARE(g.form->Label5->text(), QString("1"));
+        QCOMPARE(g.Cell(pair[1].y(), pair[1].x()), -2);
+        QCOMPARE(g.recorder.pauses, QList<int>{500});
+        QVERIFY(g.form->KtoHra);
+
+        // A miss by keys: the computer then moves and takes a pair.
+        keysTo(*g.form, g.CellsOf(0)[0]);
+        keysTo(*g.form, g.CellsOf(9)[0], Qt::Key_Enter);
+        QCOMPARE(g.recorder.pauses, (QList<int>{500, 500}));
+        QCOMPARE(g.form->Skore1, 1);
+        QCOMPARE(g.form->Skore2, 1);
+        QCOMPARE(g.form->Label6->text(), QString("1"));
+        QCOMPARE(g.FaceUp(), 0);
+        QVERIFY(!g.form->KtoHra);
+    }
+
+    // Keys that do nothing to the game: a held key repeats no turn, and keys
+    // on a board that cannot be played change nothing.
+    void keysThatTurnNothing() {
+        Started g(2, 1);
+        QTest::keyClick(g.form->Image4, Qt::Key_Space);
+        QCOMPARE(g.FaceUp(), 1);
+        QTest::keyEvent(QTest::Press, g.form->Image4, Qt::Key_Right);
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(g.form->Image4, &repeat);
+        QCOMPARE(g.FaceUp(), 1);
+
+        Game startUp;
+        QTest::keyClick(startUp.form->Image4, Qt::Key_Space);
+        QCOMPARE(startUp.FaceUp(), 0);
+        QVERIFY(!startUp.form->Timer1->Enabled());
     }
 };
 

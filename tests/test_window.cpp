@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "unit1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontInfo>
@@ -155,11 +156,13 @@ private slots:
         QVERIFY(!form.RadioButton3->isChecked() && form.RadioButton5->isChecked());
         QVERIFY(form.RadioButton6->isChecked());
 
-        // Tab goes through the settings in the stored order.
+        // Tab goes through the settings in the stored order, then to the board
+        // and round again.
         const QList<QWidget *> expected = {form.RadioButton1, form.RadioButton2, form.RadioButton3,
                                            form.RadioButton4, form.RadioButton5, form.ScrollBar1,
                                            form.RadioButton6, form.RadioButton7, form.RadioButton8,
-                                           form.Button1,      form.Button2,      form.Button3};
+                                           form.Button1,      form.Button2,      form.Button3,
+                                           form.Image4,       form.RadioButton1};
         QWidget *w = expected.first();
         for (QWidget *next : expected.mid(1)) {
             w = w->nextInFocusChain();
@@ -634,6 +637,157 @@ private slots:
             QCOMPARE(ups[0].button, button);
             QCOMPARE(ups[0].at, release);
         }
+    }
+
+    // The keyboard's frame is drawn over the board on the screen only: the
+    // picture keeps its pixels, and without focus the screen shows it alone.
+    void focusFrameStaysOffThePicture() {
+        Game game;
+        TForm1 &form = *game.form;
+        game.Choose(1, 1, 1, 9);
+        form.Button1Click();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        const QImage picture = form.Image4->Picture().copy();
+        auto screen = [&] {
+            return form.Image4->grab().toImage().convertToFormat(QImage::Format_RGB888);
+        };
+        const QImage board = picture.copy(form.Image4->rect());
+        QCOMPARE(screen(), board);
+
+        form.Image4->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 12; ++i) // stops at the last column
+            QTest::keyClick(form.Image4, Qt::Key_Right);
+        QTest::keyClick(form.Image4, Qt::Key_Down);
+        QCOMPARE(form.Image4->FocusFrame(), QRect(800, 100, 100, 100));
+        const QImage framed = screen();
+        QCOMPARE(framed.pixelColor(800, 150), QColor(Qt::black));
+        QCOMPARE(framed.pixelColor(802, 150), QColor(Qt::yellow));
+        QCOMPARE(framed.pixelColor(899, 150), QColor(Qt::black));
+        QCOMPARE(framed.copy(806, 106, 88, 88), board.copy(806, 106, 88, 88));
+        QCOMPARE(framed.copy(0, 0, 800, 400), board.copy(0, 0, 800, 400));
+        QCOMPARE(form.Image4->Picture(), picture);
+
+        // Turning the card under the frame draws its face beneath the frame.
+        QTest::keyClick(form.Image4, Qt::Key_Space);
+        QCOMPARE(game.Cell(1, 8), form.Plocha->Karty[1][8].Oznacenie);
+        QCOMPARE(screen().pixelColor(800, 150), QColor(Qt::black));
+
+        // Without focus there is no frame; a narrower board keeps it inside.
+        form.Button1->setFocus();
+        QCOMPARE(screen(), form.Image4->Picture().copy(form.Image4->rect()));
+        game.Choose(1, 1, 1, 5);
+        form.Button1Click();
+        form.Image4->setFocus(Qt::TabFocusReason);
+        QCOMPARE(form.Image4->FocusFrame(), QRect(400, 100, 100, 100));
+    }
+
+    // What a screen reader reads of the board: a table of 4 rows and the
+    // board's columns, whose cells say what a sighted player sees.
+    void boardReadsAsATable() {
+        Game game;
+        TForm1 &form = *game.form;
+        game.Choose(1, 1, 3, 7);
+        form.Button1Click();
+        QAccessibleInterface *board = QAccessible::queryAccessibleInterface(form.Image4);
+        QVERIFY(board);
+        QCOMPARE(board->role(), QAccessible::Table);
+        QCOMPARE(board->text(QAccessible::Name), QString("Hracia plocha"));
+        QAccessibleTableInterface *table = board->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), 4);
+        QCOMPARE(table->columnCount(), 7);
+        QCOMPARE(board->childCount(), 28);
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 7; ++c) {
+                QAccessibleInterface *cell = table->cellAt(r, c);
+                QCOMPARE(cell->text(QAccessible::Name), QString("Rub karty"));
+                QCOMPARE(cell->role(), QAccessible::Cell);
+                QCOMPARE(cell->tableCellInterface()->rowIndex(), r);
+                QCOMPARE(cell->tableCellInterface()->columnIndex(), c);
+                QCOMPARE(board->indexOfChild(cell), 7 * r + c);
+                QCOMPARE(board->child(7 * r + c), cell);
+            }
+        QVERIFY(!table->cellAt(0, 7));
+
+        // A turned card reads its face's name from the set's names.
+        QFile namesFile(QDir(DATA_DIR).filePath("kartix3-names.txt"));
+        QVERIFY(namesFile.open(QIODevice::ReadOnly));
+        const QStringList names = QString::fromUtf8(namesFile.readAll()).split('\n');
+        const int id = form.Plocha->Karty[2][3].Oznacenie;
+        game.Press(2, 3);
+        QCOMPARE(table->cellAt(2, 3)->text(QAccessible::Name), names[id]);
+        QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name), QString("Rub karty"));
+
+        // The cell's own action turns its card as a click does; a pair is found.
+        QPoint partner;
+        for (const QPoint &p : game.CellsOf(id))
+            if (p != QPoint(3, 2))
+                partner = p;
+        game.Release();
+        QAccessibleInterface *other = table->cellAt(partner.y(), partner.x());
+        other->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(form.Skore1, 1);
+        QCOMPARE(other->text(QAccessible::Name), QString("Nájdená"));
+        QCOMPARE(table->cellAt(2, 3)->text(QAccessible::Name), QString("Nájdená"));
+
+        // A new game of another width makes a table of that width.
+        game.Choose(1, 1, 3, 9);
+        form.Button1Click();
+        QCOMPARE(table->columnCount(), 9);
+        QCOMPARE(board->childCount(), 36);
+        QCOMPARE(table->cellAt(3, 8)->text(QAccessible::Name), QString("Rub karty"));
+    }
+
+    // Every face of every set has a name to read, and the controls without
+    // a caption of their own have one for the screen reader.
+    void namesForTheScreenReader() {
+        for (int set = 1; set <= 3; ++set) {
+            QFile file(QDir(DATA_DIR).filePath(QString("kartix%1-names.txt").arg(set)));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            QVERIFY(bytes.endsWith('\n') && !bytes.contains('\r'));
+            const QStringList lines = QString::fromUtf8(bytes).split('\n');
+            QCOMPARE(lines.size(), 19); // 18 names and the empty rest after the last LF
+            for (const QString &name : lines.mid(0, 18))
+                QVERIFY2(!name.trimmed().isEmpty() && !name.startsWith("Karta"), qPrintable(name));
+        }
+        Game game;
+        TForm1 &form = *game.form;
+        auto nameOf = [](QWidget *w) {
+            return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+        };
+        QCOMPARE(nameOf(form.RadioButton3), QString("Sada kariet 1"));
+        QCOMPARE(nameOf(form.RadioButton5), QString("Sada kariet 3"));
+        QCOMPARE(nameOf(form.Image2), QString("Ukážka sady kariet 2"));
+        QCOMPARE(nameOf(form.ScrollBar1), QString("Obtiažnosť: Ľahká"));
+        form.ScrollBar1->setValue(3);
+        QCOMPARE(nameOf(form.ScrollBar1), QString("Obtiažnosť: Ťažká"));
+        QCOMPARE(nameOf(form.Button1), QString("Nová hra"));
+        QCOMPARE(nameOf(form.Label8), QString("Hráč 1"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(form.Label8)->text(QAccessible::Description),
+                 QString("Na ťahu je"));
+    }
+
+    // A click on a preview picture chooses its set.
+    void previewsChooseTheirSet() {
+        Game game;
+        TForm1 &form = *game.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QList<QPair<TImage *, QRadioButton *>> previews = {{form.Image2, form.RadioButton4},
+                                                                 {form.Image3, form.RadioButton5},
+                                                                 {form.Image1, form.RadioButton3}};
+        for (const auto &[image, button] : previews) {
+            QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(50, 50));
+            QVERIFY2(button->isChecked(), qPrintable(button->objectName()));
+        }
+        // Another button, or a release off the picture, chooses nothing.
+        QTest::mouseClick(form.Image2, Qt::RightButton, {}, QPoint(50, 50));
+        QVERIFY(form.RadioButton3->isChecked());
+        QTest::mousePress(form.Image2, Qt::LeftButton, {}, QPoint(50, 50));
+        QTest::mouseRelease(form.Image2, Qt::LeftButton, {}, QPoint(150, 50));
+        QVERIFY(form.RadioButton3->isChecked());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "platform/image.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -14,7 +15,11 @@ TCanvas *TImage::Canvas() {
         picture_ = QImage(width(), height(), QImage::Format_RGB888);
         picture_.fill(Qt::white);
         canvas_ = std::make_unique<TCanvas>(&picture_);
-        canvas_->OnChange = [this](const QRect &rect) { update(rect); };
+        canvas_->OnChange = [this](const QRect &rect) {
+            update(rect);
+            if (OnPictureChange)
+                OnPictureChange(rect);
+        };
     }
     return canvas_.get();
 }
@@ -32,6 +37,62 @@ void TImage::paintEvent(QPaintEvent *event) {
     QPainter painter(this);
     const QRect area = event->rect().intersected(picture_.rect());
     painter.drawImage(area.topLeft(), picture_, area);
+    if (hasFocus() && !focusFrame_.isEmpty())
+        paintFocusFrame(painter);
+}
+
+// How far the frame's strokes reach beyond the frame rectangle.
+constexpr int FrameOutset = 1;
+
+QRect TImage::frameBounds() const {
+    return focusFrame_.adjusted(-FrameOutset, -FrameOutset, FrameOutset, FrameOutset);
+}
+
+void TImage::paintFocusFrame(QPainter &painter) const {
+    // Yellow inside black, so that it stands out on any face, back or blank cell.
+    // Strokes are centred on a path 3 pixels inside the frame, so the black
+    // one fills the frame's outer 6 pixels and nothing outside it.
+    const QRectF path = QRectF(focusFrame_).adjusted(3, 3, -3, -3);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, 6, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawRect(path);
+    painter.setPen(QPen(Qt::yellow, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawRect(path);
+}
+
+void TImage::SetFocusFrame(const QRect &frame) {
+    if (frame == focusFrame_)
+        return;
+    update(frameBounds());
+    focusFrame_ = frame;
+    update(frameBounds());
+}
+
+void TImage::SetTabStop(bool stop) {
+    setFocusPolicy(stop ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void TImage::keyPressEvent(QKeyEvent *event) {
+    if (!OnKeyDown) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (!OnKeyDown(event->key(), event->isAutoRepeat()))
+        event->ignore();
+}
+
+void TImage::focusInEvent(QFocusEvent *event) {
+    QWidget::focusInEvent(event);
+    update(frameBounds());
+    if (OnFocusChange)
+        OnFocusChange(true);
+}
+
+void TImage::focusOutEvent(QFocusEvent *event) {
+    QWidget::focusOutEvent(event);
+    update(frameBounds());
+    if (OnFocusChange)
+        OnFocusChange(false);
 }
 
 void TImage::mousePressEvent(QMouseEvent *event) {

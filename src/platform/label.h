@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <functional>
 
 namespace platform {
 
@@ -16,11 +17,16 @@ public:
     void setText(const QString &text) {
         QLabel::setText(text);
         adjustSize();
+        if (OnTextChange)
+            OnTextChange();
     }
     void setFont(const QFont &font) {
         QLabel::setFont(font);
         adjustSize();
     }
+
+    // Called after every setText, changed or not.
+    std::function<void()> OnTextChange;
 };
 
 } // namespace platform
