@@ -136,7 +136,7 @@ void fuzzReader(const QByteArray &bytes) {
 
     buffer.seek(0);
     platform::TextReader again(buffer);
-    const auto game = attempt([&] { return ReadSavedGame(again); });
+    const auto game = attempt([&] { return readSavedGame(again); });
     if (!game)
         return;
     require(game->sirka >= 2 && game->sirka <= 9, "column count");
@@ -198,7 +198,8 @@ void fuzzLoad(const QByteArray &bytes) {
                 for (const auto &o : other)
                     if (&o != &k && o.Oznacenie == k.Oznacenie) {
                         ++partners;
-                        require(o.BMP.SharesPixelsWith(k.BMP), "pair shares a face");
+                        require(o.BMP.Image().cacheKey() == k.BMP.Image().cacheKey(),
+                                "pair shares a face");
                         require(o.Najdene == k.Najdene, "pair found together");
                     }
             require(partners == 1, "one partner");

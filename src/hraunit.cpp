@@ -1,63 +1,103 @@
 #include "hraunit.h"
 
-#include "platform/convert.h"
 #include "platform/errors.h"
 #include "platform/random.h"
-#include "platform/textfile.h"
 
 #include <QPainter>
+#include <array>
 #include <utility>
 
 using platform::TBitmap;
 
 namespace {
-const QString PozadieSubor = QStringLiteral("pozadie.bmp");
+const QString BackFileName = QStringLiteral("pozadie.bmp");
 
-TKarty prazdneKarty(int32_t sirka) {
+TKarty emptyCards(int32_t sirka) {
     return TKarty(TPlocha::Vyska, std::vector<TZaznam>(static_cast<size_t>(sirka)));
 }
 } // namespace
 
-TPlocha::TPlocha(int32_t S, platform::TCanvas *C, int32_t T, int32_t Lvl, const QString &P)
-    : Canvas(C) {
-    Canvas->SetBrushColor(Qt::white);
-    Canvas->SetPenColor(Qt::white);
-    Sirka = S;
-    Cas = T;
-    Uroven = Lvl;
-    Karty = prazdneKarty(Sirka);
-    NacitanieBMP(P);
-    Zamiesaj();
-    Kresli();
+BoardSetup TPlocha::setupNewGame(int32_t S, int32_t T, int32_t Lvl, const QString &P) {
+    BoardSetup setup;
+    setup.sirka = S;
+    setup.cas = T;
+    setup.uroven = Lvl;
+    setup.sheet = TBitmap::LoadFromFile(P);
+    setup.back = TBitmap::LoadFromFile(BackFileName);
+    return setup;
 }
 
-TPlocha::TPlocha(platform::TCanvas *C) : Canvas(C) {
+BoardSetup TPlocha::setupSavedGame(const SavedGame &game) {
+    BoardSetup setup;
+    setup.sirka = game.sirka;
+    setup.cas = game.cas;
+    setup.uroven = game.uroven;
+    try {
+        setup.sheet = TBitmap::LoadFromFile(game.kartix);
+    } catch (const platform::PictureError &e) {
+        throw platform::PictureError(linePrefix(5) + e.message());
+    }
+    setup.back = TBitmap::LoadFromFile(BackFileName);
+    setup.cards = game.cards;
+    return setup;
+}
+
+TPlocha::TPlocha(platform::TCanvas *C, BoardSetup setup) : Canvas(C) {
+    build(std::move(setup));
+}
+
+TPlocha::TPlocha(int32_t S, platform::TCanvas *C, int32_t T, int32_t Lvl, const QString &P)
+    : TPlocha(C, setupNewGame(S, T, Lvl, P)) {}
+
+void TPlocha::build(BoardSetup setup) {
+    // Found cards are drawn as blank cells with these two colours.
     Canvas->SetBrushColor(Qt::white);
     Canvas->SetPenColor(Qt::white);
-    Karty = prazdneKarty(0);
+    Sirka = setup.sirka;
+    Cas = setup.cas;
+    Uroven = setup.uroven;
+    Karty = emptyCards(Sirka);
+    deal(setup.sheet);
+    if (setup.cards.empty()) {
+        Zamiesaj();
+    } else {
+        // Both cards of a pair take the face of the fresh deck's card in the
+        // later row holding the id (row 2 below Sirka, else row 3), so they
+        // share it.
+        TKarty laid = emptyCards(Sirka);
+        const auto width = static_cast<size_t>(Sirka);
+        for (size_t k = 0; k < setup.cards.size(); ++k) {
+            const SavedCard &saved = setup.cards[k];
+            TZaznam &card = laid[k / width][k % width];
+            card.Oznacenie = saved.id;
+            card.Najdene = saved.found;
+            card.BMP = Karty[saved.id < Sirka ? 2 : 3][saved.id % Sirka].BMP;
+        }
+        Karty = std::move(laid);
+    }
+    drawAll(std::move(setup.back));
 }
 
 void TPlocha::NacitanieBMP(const QString &P) {
     // The sheet is read before any card is touched.
-    rozdaj(TBitmap::LoadFromFile(P), Karty);
+    deal(TBitmap::LoadFromFile(P));
 }
 
-void TPlocha::rozdaj(const TBitmap &harok, TKarty &karty) {
-    const int32_t sirka = static_cast<int32_t>(karty.front().size());
-    const int32_t posledne = (sirka * Vyska) / 2 - 1;
+void TPlocha::deal(const TBitmap &sheet) {
+    const int32_t last = (Sirka * Vyska) / 2 - 1;
     int32_t a = 0;
-    for (auto &riadok : karty) {
-        for (auto &karta : riadok) {
-            TBitmap tvar(Bunka, Bunka);
+    for (auto &row : Karty) {
+        for (auto &card : row) {
+            TBitmap face(Bunka, Bunka);
             {
-                QPainter painter(&tvar.Image());
-                painter.drawImage(-Bunka * a, 0, harok.Image());
+                QPainter painter(&face.Image());
+                painter.drawImage(-Bunka * a, 0, sheet.Image());
             }
-            karta.BMP = std::move(tvar);
-            karta.Otocene = false;
-            karta.Najdene = false;
-            karta.Oznacenie = a;
-            a = (a == posledne) ? 0 : a + 1;
+            card.BMP = std::move(face);
+            card.Otocene = false;
+            card.Najdene = false;
+            card.Oznacenie = a;
+            a = (a == last) ? 0 : a + 1;
         }
     }
 }
@@ -68,20 +108,20 @@ void TPlocha::Zamiesaj() {
         for (int32_t j = 0; j < Sirka; ++j) {
             const int32_t nahodneA = platform::Random(Vyska);
             const int32_t nahodneB = platform::Random(Sirka);
-            TZaznam &prva = Karty[i][j];
-            TZaznam &druha = Karty[nahodneA][nahodneB];
-            std::swap(prva.BMP, druha.BMP);
-            std::swap(prva.Oznacenie, druha.Oznacenie);
+            TZaznam &first = Karty[i][j];
+            TZaznam &second = Karty[nahodneA][nahodneB];
+            std::swap(first.BMP, second.BMP);
+            std::swap(first.Oznacenie, second.Oznacenie);
         }
     }
 }
 
 void TPlocha::Kresli() {
-    kresli(TBitmap::LoadFromFile(PozadieSubor));
+    drawAll(TBitmap::LoadFromFile(BackFileName));
 }
 
-void TPlocha::kresli(TBitmap pozadie) {
-    Pozadie = std::move(pozadie);
+void TPlocha::drawAll(TBitmap back) {
+    Pozadie = std::move(back);
     for (int32_t i = 0; i < Vyska; ++i) {
         for (int32_t j = 0; j < Sirka; ++j) {
             if (!Karty[i][j].Najdene)
@@ -95,19 +135,19 @@ void TPlocha::kresli(TBitmap pozadie) {
 void TPlocha::OtocKartu(int32_t X, int32_t Y) {
     if (X < 0 || Y < 0 || X >= Sirka || Y >= Vyska)
         return;
-    TZaznam &karta = Karty[Y][X];
-    if (karta.Otocene || karta.Najdene)
+    TZaznam &card = Karty[Y][X];
+    if (card.Otocene || card.Najdene)
         return;
-    Canvas->Draw(Bunka * X, Bunka * Y, karta.BMP);
-    karta.Otocene = true;
+    Canvas->Draw(Bunka * X, Bunka * Y, card.BMP);
+    card.Otocene = true;
 }
 
 void TPlocha::OtocSpat() {
     for (int32_t i = 0; i < Vyska; ++i) {
         for (int32_t j = 0; j < Sirka; ++j) {
-            TZaznam &karta = Karty[i][j];
-            if (karta.Otocene && !karta.Najdene) {
-                karta.Otocene = false;
+            TZaznam &card = Karty[i][j];
+            if (card.Otocene && !card.Najdene) {
+                card.Otocene = false;
                 Canvas->Draw(Bunka * j, Bunka * i, Pozadie);
             }
         }
@@ -115,56 +155,56 @@ void TPlocha::OtocSpat() {
 }
 
 bool TPlocha::Otocene() const {
-    int pocet = 0;
-    for (const auto &riadok : Karty)
-        for (const auto &karta : riadok)
-            pocet += karta.Otocene ? 1 : 0;
-    return pocet == 2;
+    int count = 0;
+    for (const auto &row : Karty)
+        for (const auto &card : row)
+            count += card.Otocene ? 1 : 0;
+    return count == 2;
 }
 
 bool TPlocha::RovnajuSa() {
-    std::array<std::pair<int32_t, int32_t>, 2> otocene{};
-    int pocet = 0;
-    for (int32_t i = 0; i < Vyska && pocet < 2; ++i)
-        for (int32_t j = 0; j < Sirka && pocet < 2; ++j)
+    std::array<std::pair<int32_t, int32_t>, 2> faceUp{};
+    int count = 0;
+    for (int32_t i = 0; i < Vyska && count < 2; ++i)
+        for (int32_t j = 0; j < Sirka && count < 2; ++j)
             if (Karty[i][j].Otocene)
-                otocene[pocet++] = {i, j};
-    if (pocet < 2)
+                faceUp[count++] = {i, j};
+    if (count < 2)
         return false;
-    TZaznam &prva = Karty[otocene[0].first][otocene[0].second];
-    TZaznam &druha = Karty[otocene[1].first][otocene[1].second];
-    if (prva.Oznacenie != druha.Oznacenie)
+    TZaznam &first = Karty[faceUp[0].first][faceUp[0].second];
+    TZaznam &second = Karty[faceUp[1].first][faceUp[1].second];
+    if (first.Oznacenie != second.Oznacenie)
         return false;
-    prva.Najdene = druha.Najdene = true;
-    prva.Otocene = druha.Otocene = false;
+    first.Najdene = second.Najdene = true;
+    first.Otocene = second.Otocene = false;
     Kresli();
     return true;
 }
 
 bool TPlocha::KoniecHry() const {
-    int32_t pocet = 0;
-    for (const auto &riadok : Karty)
-        for (const auto &karta : riadok)
-            pocet += karta.Najdene ? 1 : 0;
-    return pocet == Sirka * Vyska;
+    int32_t count = 0;
+    for (const auto &row : Karty)
+        for (const auto &card : row)
+            count += card.Najdene ? 1 : 0;
+    return count == Sirka * Vyska;
 }
 
-bool TPlocha::volna(int32_t x, int32_t y) const {
-    const TZaznam &karta = Karty[y][x];
-    return !karta.Otocene && !karta.Najdene;
+bool TPlocha::isFree(int32_t x, int32_t y) const {
+    const TZaznam &card = Karty[y][x];
+    return !card.Otocene && !card.Najdene;
 }
 
-bool TPlocha::MaVolnuKartu() const {
+bool TPlocha::hasFreeCard() const {
     for (int32_t i = 0; i < Vyska; ++i)
         for (int32_t j = 0; j < Sirka; ++j)
-            if (volna(j, i))
+            if (isFree(j, i))
                 return true;
     return false;
 }
 
 void TPlocha::Pocitac() {
     // Without a free card no search below could end.
-    if (!MaVolnuKartu())
+    if (!hasFreeCard())
         return;
 
     platform::Randomize();
@@ -172,7 +212,7 @@ void TPlocha::Pocitac() {
     int32_t y = platform::Random(Vyska);
     int32_t xx = x;
     int32_t yy = y;
-    while (!volna(x, y)) {
+    while (!isFree(x, y)) {
         x = platform::Random(Sirka);
         y = platform::Random(Vyska);
     }
@@ -195,195 +235,48 @@ void TPlocha::Pocitac() {
 
     // The partner of the first card is free and inside every band; if the board
     // was loaded inconsistently and no candidate exists, turn nothing more.
-    auto vyhovuje = [&](int32_t cx, int32_t cy) {
-        if ((cx == x && cy == y) || !volna(cx, cy))
+    auto fits = [&](int32_t cx, int32_t cy) {
+        if ((cx == x && cy == y) || !isFree(cx, cy))
             return false;
         if (Uroven == 1)
             return true;
         const int32_t id = Karty[cy][cx].Oznacenie;
         return !(a - polomer > id) && !(a + polomer < id);
     };
-    bool kandidat = false;
-    for (int32_t i = 0; i < Vyska && !kandidat; ++i)
-        for (int32_t j = 0; j < Sirka && !kandidat; ++j)
-            kandidat = vyhovuje(j, i);
-    if (!kandidat)
+    bool candidate = false;
+    for (int32_t i = 0; i < Vyska && !candidate; ++i)
+        for (int32_t j = 0; j < Sirka && !candidate; ++j)
+            candidate = fits(j, i);
+    if (!candidate)
         return;
 
-    while (!vyhovuje(xx, yy)) {
+    while (!fits(xx, yy)) {
         xx = platform::Random(Sirka);
         yy = platform::Random(Vyska);
     }
     OtocKartu(xx, yy);
 }
 
-namespace {
-
-constexpr int32_t NajmenejStlpcov = 2; // with one column the hardest level finds no card
-constexpr int32_t NajviacStlpcov = 9;  // the board picture holds nine
-
-QString riadok(int line) {
-    return QStringLiteral("Riadok %1: ").arg(line);
-}
-
-// Why a text is no plain name of a file in the working directory, or an empty
-// text when it is one. A saved game must not lead the program to other paths.
-QString preCoNieJeNazov(const QString &name) {
-    if (name.isEmpty())
-        return QStringLiteral("chýba názov súboru s obrázkami kariet.");
-    for (const QChar c : name)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return QStringLiteral("názov súboru s obrázkami kariet obsahuje riadiace znaky.");
-    // ":" also starts Qt's built-in resources and drive letters.
-    if (name.contains(u'/') || name.contains(u'\\') || name.contains(u':') ||
-        name == QLatin1String(".") || name == QLatin1String(".."))
-        return QStringLiteral("\"%1\" nie je názov súboru v pracovnom priečinku: názov nesmie "
-                              "obsahovať priečinok, \"/\", \"\\\", \":\" ani \"..\".")
-            .arg(name);
-    return {};
-}
-
-} // namespace
-
-SavedGame ReadSavedGame(platform::TextReader &reader) {
-    int line = 0;
-    auto next = [&]() {
-        ++line;
-        if (reader.AtEnd())
-            throw platform::SavedGameError(
-                QStringLiteral("Riadok %1 chýba: súbor je kratší, ako má byť.").arg(line));
-        return reader.ReadLine();
-    };
-    auto celeCislo = [&](const QString &text) {
-        try {
-            return platform::StrToInt(text);
-        } catch (const platform::ConvertError &e) {
-            throw platform::ConvertError(riadok(line) + e.message());
-        }
-    };
-    auto logicka = [&](const QString &text) {
-        try {
-            return platform::StrToBool(text);
-        } catch (const platform::ConvertError &e) {
-            throw platform::ConvertError(riadok(line) + e.message());
-        }
-    };
-
-    SavedGame hra;
-    TLoad &h = hra.header;
-    // Lines 1 to 4 belong to the window, which converts them after the load;
-    // they are checked here so that it cannot fail half-way.
-    logicka(h[0] = next());
-    celeCislo(h[1] = next());
-    celeCislo(h[2] = next());
-    celeCislo(h[3] = next());
-    if (const QString why = preCoNieJeNazov(h[4] = next()); !why.isEmpty())
-        throw platform::SavedGameError(riadok(line) + why);
-    hra.sirka = celeCislo(h[5] = next());
-    if (hra.sirka < NajmenejStlpcov || hra.sirka > NajviacStlpcov)
-        throw platform::SavedGameError(
-            riadok(line) + QStringLiteral("počet stĺpcov musí byť od %1 do %2, v súbore je %3.")
-                               .arg(NajmenejStlpcov)
-                               .arg(NajviacStlpcov)
-                               .arg(hra.sirka));
-    hra.uroven = celeCislo(h[6] = next());
-    hra.cas = celeCislo(h[7] = next());
-
-    // 4*Sirka cards over 2*Sirka ids with none more than twice: each id then
-    // lies on exactly two cards, and every pair can be found.
-    const int32_t idCount = 2 * hra.sirka;
-    struct Videne {
-        int count = 0;
-        int foundLine = 0;
-        bool found = false;
-    };
-    std::vector<Videne> videne(static_cast<size_t>(idCount));
-    for (int32_t k = 0; k < TPlocha::Vyska * hra.sirka; ++k) {
-        const int32_t id = celeCislo(next());
-        if (id < 0 || id >= idCount)
-            throw platform::SavedGameError(
-                riadok(line) + QStringLiteral("číslo karty musí byť od 0 do %1, v súbore je %2.")
-                                   .arg(idCount - 1)
-                                   .arg(id));
-        Videne &v = videne[static_cast<size_t>(id)];
-        if (v.count == 2)
-            throw platform::SavedGameError(
-                riadok(line) +
-                QStringLiteral("karta %1 je v súbore tretíkrát, každá smie byť len dvakrát.")
-                    .arg(id));
-        const bool found = logicka(next());
-        if (v.count == 1 && v.found != found)
-            throw platform::SavedGameError(
-                riadok(line) +
-                (found
-                     ? QStringLiteral("karta %1 je nájdená, ale jej dvojica na riadku %2 nie.")
-                     : QStringLiteral("karta %1 nie je nájdená, ale jej dvojica na riadku %2 áno."))
-                    .arg(id)
-                    .arg(v.foundLine));
-        ++v.count;
-        v.found = found;
-        v.foundLine = line;
-        hra.cards.push_back({id, found});
-    }
-    return hra;
-}
-
 void TPlocha::Save(const QString &Subor, bool KtoHra, int32_t Skore1, int32_t Skore2, int32_t Hraci,
                    const QString &Kartix) {
-    using platform::BoolToStr;
-    using platform::IntToStr;
+    SavedGame game;
+    game.ktoHra = KtoHra;
+    game.skore1 = Skore1;
+    game.skore2 = Skore2;
+    game.hraci = Hraci;
+    game.kartix = Kartix;
+    game.sirka = Sirka;
+    game.uroven = Uroven;
+    game.cas = Cas;
+    for (const auto &row : Karty)
+        for (const auto &card : row)
+            game.cards.push_back({card.Oznacenie, card.Najdene});
     // The name is used whole: a shortened one could name another file.
-    platform::TextWriter subor(Subor + QStringLiteral(".txt"));
-    subor.WriteLine(BoolToStr(KtoHra));
-    subor.WriteLine(IntToStr(Skore1));
-    subor.WriteLine(IntToStr(Skore2));
-    subor.WriteLine(IntToStr(Hraci));
-    subor.WriteLine(Kartix);
-    subor.WriteLine(IntToStr(Sirka));
-    subor.WriteLine(IntToStr(Uroven));
-    subor.WriteLine(IntToStr(Cas));
-    for (const auto &riadokKariet : Karty) {
-        for (const auto &karta : riadokKariet) {
-            subor.WriteLine(IntToStr(karta.Oznacenie));
-            subor.WriteLine(BoolToStr(karta.Najdene));
-        }
-    }
-    subor.Commit();
+    writeSavedGame(Subor + QStringLiteral(".txt"), game);
 }
 
 TLoad TPlocha::Load(const QString &Subor) {
-    // Everything that can fail comes first: the file, then both pictures.
-    SavedGame hra;
-    {
-        platform::TextReader subor(Subor);
-        hra = ReadSavedGame(subor);
-    }
-    TBitmap harok;
-    try {
-        harok = TBitmap::LoadFromFile(hra.header[4]);
-    } catch (const platform::PictureError &e) {
-        throw platform::PictureError(riadok(5) + e.message());
-    }
-    TBitmap pozadie = TBitmap::LoadFromFile(PozadieSubor);
-
-    // A fresh deck gives the faces; both cards of a pair take the one of the
-    // later row holding the id (row 2 below Sirka, else row 3), so they share it.
-    const int32_t sirka = hra.sirka;
-    TKarty cerstve = prazdneKarty(sirka);
-    rozdaj(harok, cerstve);
-    TKarty pole = prazdneKarty(sirka);
-    for (size_t k = 0; k < hra.cards.size(); ++k) {
-        const SavedCard &ulozena = hra.cards[k];
-        TZaznam &karta = pole[k / static_cast<size_t>(sirka)][k % static_cast<size_t>(sirka)];
-        karta.Oznacenie = ulozena.id;
-        karta.Najdene = ulozena.found;
-        karta.BMP = cerstve[ulozena.id < sirka ? 2 : 3][ulozena.id % sirka].BMP;
-    }
-
-    Sirka = sirka;
-    Uroven = hra.uroven;
-    Cas = hra.cas;
-    Karty = std::move(pole);
-    kresli(std::move(pozadie));
-    return hra.header;
+    const SavedGame game = readSavedGame(Subor);
+    build(setupSavedGame(game));
+    return game.header;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/graphics.h"
+#include "savedgame.h"
 
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -18,34 +18,16 @@ struct TZaznam {
 // Cards addressed as Karty[row][column]; always 4 rows.
 using TKarty = std::vector<std::vector<TZaznam>>;
 
-// The eight header lines of a saved game, as read.
-using TLoad = std::array<QString, 8>;
-
-namespace platform {
-class TextReader;
-}
-
-// One card of a saved game.
-struct SavedCard {
-    int32_t id = 0;
-    bool found = false;
+// Everything a board is built from, read and checked before anything changes:
+// a new game deals and shuffles, a saved game lays out its cards.
+struct BoardSetup {
+    int32_t sirka = 0;
+    int32_t cas = 0;
+    int32_t uroven = 0;
+    platform::TBitmap sheet;      // the card sheet
+    platform::TBitmap back;       // "pozadie.bmp"
+    std::vector<SavedCard> cards; // a saved layout, row-major; empty for a new deal
 };
-
-// A saved game read and checked whole, before any board is built from it.
-struct SavedGame {
-    TLoad header;                 // lines 1 to 8 as read
-    int32_t sirka = 0;            // line 6
-    int32_t uroven = 0;           // line 7
-    int32_t cas = 0;              // line 8
-    std::vector<SavedCard> cards; // row-major
-};
-
-// Reads the lines of a saved game and checks everything a board needs: every
-// number and flag converts (also lines 1 to 4, which only the window uses), the
-// column count is 2..9, each id of 0..2*Sirka-1 lies on exactly two cards that
-// are both found or both not, and line 5 is a plain file name with no folder.
-// Throws ConvertError or SavedGameError whose message names the line.
-SavedGame ReadSavedGame(platform::TextReader &reader);
 
 // The board of one game: deals, shuffles, draws, applies the rules of a turn
 // and plays for the computer. Knows nothing of players, scores or turns.
@@ -54,12 +36,19 @@ public:
     static constexpr int32_t Vyska = 4;   // rows
     static constexpr int32_t Bunka = 100; // cell size in pixels
 
+    // Reads both pictures of a new game of S columns from the card sheet P.
+    // Throws PictureError naming the file; nothing else is touched.
+    static BoardSetup setupNewGame(int32_t S, int32_t T, int32_t Lvl, const QString &P);
+    // Reads and checks a saved game and both its pictures. Throws InOutError,
+    // ConvertError, SavedGameError or PictureError; nothing else is touched.
+    static BoardSetup setupSavedGame(const SavedGame &game);
+
+    // Builds the board of a setup on C and draws it. Cannot fail.
+    TPlocha(platform::TCanvas *C, BoardSetup setup);
     // Deals a deck of S columns from the card sheet P, shuffles it and draws it
     // face down on C. Throws when a picture cannot be read; no board results.
     TPlocha(int32_t S, platform::TCanvas *C, int32_t T, int32_t Lvl, const QString &P);
-    // A board without cards on canvas C, for a saved game to be loaded into.
-    explicit TPlocha(platform::TCanvas *C);
-    virtual ~TPlocha() = default;
+    ~TPlocha() = default;
 
     TPlocha(const TPlocha &) = delete;
     TPlocha &operator=(const TPlocha &) = delete;
@@ -74,7 +63,7 @@ public:
     bool RovnajuSa();
     bool KoniecHry() const;
     // True while some card is neither face up nor found.
-    bool MaVolnuKartu() const;
+    bool hasFreeCard() const;
 
     void Pocitac();
 
@@ -95,9 +84,10 @@ public:
     TKarty Karty;
 
 private:
-    bool volna(int32_t x, int32_t y) const;
-    // Deals an unshuffled deck from a sheet already read.
-    static void rozdaj(const platform::TBitmap &harok, TKarty &karty);
+    void build(BoardSetup setup);
+    bool isFree(int32_t x, int32_t y) const;
+    // Deals an unshuffled deck of Sirka columns from a sheet already read.
+    void deal(const platform::TBitmap &sheet);
     // Takes a back picture already read and redraws every cell.
-    void kresli(platform::TBitmap pozadie);
+    void drawAll(platform::TBitmap back);
 };

@@ -1,9 +1,8 @@
 #include "unit1.h"
 
-#include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/errordisplay.h"
-#include "platform/runtime.h"
+#include "platform/pause.h"
 #include "unit1_layout.h"
 
 #include <QAbstractButton>
@@ -43,7 +42,7 @@ QIcon applicationIcon() {
 
 // The pause after a pair and the seconds allowed per turn of a level; other
 // levels leave both as they are.
-void nastavUroven(int32_t uroven, int32_t &cas, int32_t &interval) {
+void applyLevel(int32_t uroven, int32_t &cas, int32_t &interval) {
     switch (uroven) {
     case 1:
         cas = 1000;
@@ -161,7 +160,8 @@ template <typename W> W *TForm1::place(std::string_view name) {
             // system's fonts and indicators can be wider than the stored size.
             control->resize(std::max(geometry.width(), control->sizeHint().width()),
                             geometry.height());
-        } else if constexpr (std::is_base_of_v<QAbstractButton, W> || std::is_base_of_v<QLabel, W>)
+        } else if constexpr (std::is_base_of_v<QAbstractButton, W> ||
+                             std::is_base_of_v<platform::TLabel, W>)
             control->setText(caption);
         else if constexpr (std::is_base_of_v<QGroupBox, W>)
             control->setTitle(caption);
@@ -238,9 +238,9 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::Button1Click() {
-    // The new game is worked out and its board dealt on a copy of the picture
-    // first, so that a picture that cannot be read leaves the game in progress,
-    // its picture, labels and timer exactly as they were.
+    // The new game is worked out and both its pictures read first, so that a
+    // picture that cannot be read leaves the game in progress, its picture,
+    // labels and timer exactly as they were.
     int32_t hraci = Hraci;
     if (RadioButton1->isChecked())
         hraci = 1;
@@ -250,7 +250,7 @@ void TForm1::Button1Click() {
     int32_t cas = Cas;
     int32_t interval = Interval;
     const int32_t uroven = ScrollBar1->value();
-    nastavUroven(uroven, cas, interval);
+    applyLevel(uroven, cas, interval);
 
     QString kartix = Kartix;
     if (RadioButton3->isChecked())
@@ -269,20 +269,9 @@ void TForm1::Button1Click() {
     if (RadioButton8->isChecked())
         sirka = 9;
 
-    platform::TCanvas *canvas = Image4->Canvas();
-    QImage scratch = canvas->Target()->copy();
-    platform::TCanvas scratchCanvas(&scratch);
-    scratchCanvas.SetBrushColor(canvas->BrushColor());
-    scratchCanvas.SetPenColor(canvas->PenColor());
-    scratchCanvas.FillRect(Image4->rect()); // clears what the old board showed
-    auto nova = std::make_unique<TPlocha>(sirka, &scratchCanvas, cas, uroven, kartix);
+    BoardSetup setup = TPlocha::setupNewGame(sirka, cas, uroven, kartix);
 
-    // The board exists: from here nothing can fail.
-    *canvas->Target() = std::move(scratch);
-    canvas->SetBrushColor(scratchCanvas.BrushColor());
-    canvas->SetPenColor(scratchCanvas.PenColor());
-    nova->Canvas = canvas;
-
+    // Both pictures are read: from here nothing can fail.
     KtoHra = true;
     Timer1->SetEnabled(false);
     Label1->setText(QStringLiteral("0"));
@@ -295,10 +284,11 @@ void TForm1::Button1Click() {
     Cas = cas;
     Interval = interval;
     Kartix = kartix;
-    Sirka = sirka;
+    platform::TCanvas *canvas = Image4->Canvas();
+    canvas->FillRect(Image4->rect()); // clears what the old board showed
+    Plocha = std::make_unique<TPlocha>(canvas, std::move(setup));
+    Sirka = Plocha->Sirka;
     Image4->SetWidth(Sirka * TPlocha::Bunka);
-    Image4->update();
-    Plocha = std::move(nova);
 }
 
 void TForm1::FormDestroy() {
@@ -323,52 +313,39 @@ void TForm1::Button2Click() {
 void TForm1::Button3Click() {
     if (!OpenDialog1->Execute())
         return;
-    // After a finished game there is no board: load into a new one on the
-    // board picture, and keep it only when the load succeeds.
-    std::unique_ptr<TPlocha> nova;
-    if (!Plocha)
-        nova = std::make_unique<TPlocha>(Image4->Canvas());
-    TPlocha &cielova = Plocha ? *Plocha : *nova;
-    const TLoad Nahranie = cielova.Load(OpenDialog1->FileName);
+    // The file and both pictures are read and checked first; a board is then
+    // built from them, whether or not a game was in progress.
+    const SavedGame Nahranie = readSavedGame(OpenDialog1->FileName);
+    BoardSetup setup = TPlocha::setupSavedGame(Nahranie);
 
-    // The load has checked every line, so these conversions cannot fail; they
-    // are made before anything changes all the same.
-    const bool ktoHra = platform::StrToBool(Nahranie[0]);
-    const int32_t skore1 = platform::StrToInt(Nahranie[1]);
-    const int32_t skore2 = platform::StrToInt(Nahranie[2]);
-    const int32_t hraci = platform::StrToInt(Nahranie[3]);
-    const int32_t sirka = platform::StrToInt(Nahranie[5]);
-    const int32_t uroven = platform::StrToInt(Nahranie[6]);
-
-    if (nova)
-        Plocha = std::move(nova);
-    KtoHra = ktoHra;
-    Skore1 = skore1;
-    Skore2 = skore2;
-    Hraci = hraci;
-    Sirka = sirka;
-    Uroven = uroven;
-    Kartix = Nahranie[4];
+    Plocha = std::make_unique<TPlocha>(Image4->Canvas(), std::move(setup));
+    KtoHra = Nahranie.ktoHra;
+    Skore1 = Nahranie.skore1;
+    Skore2 = Nahranie.skore2;
+    Hraci = Nahranie.hraci;
+    Sirka = Nahranie.sirka;
+    Uroven = Nahranie.uroven;
+    Kartix = Nahranie.kartix;
     Label5->setText(QString::number(Skore1));
     Label6->setText(QString::number(Skore2));
     Image4->SetWidth(Sirka * TPlocha::Bunka);
-    nastavUroven(Uroven, Cas, Interval);
+    applyLevel(Uroven, Cas, Interval);
 }
 
 void TForm1::Image4MouseDown(Qt::MouseButton, Qt::MouseButtons Shift, int32_t X, int32_t Y) {
     if (!Plocha || !(Shift & Qt::LeftButton))
         return;
     // Integer division truncates toward zero: pixels 0..100 are cell 0.
-    const int32_t stlpec = (X - 1) / TPlocha::Bunka;
-    const int32_t riadok = (Y - 1) / TPlocha::Bunka;
+    const int32_t column = (X - 1) / TPlocha::Bunka;
+    const int32_t row = (Y - 1) / TPlocha::Bunka;
     if (KtoHra) {
         Label8->setText(QStringLiteral("Hráč 1"));
-        Plocha->OtocKartu(stlpec, riadok);
+        Plocha->OtocKartu(column, row);
         Timer1->SetEnabled(true);
     }
     if (!KtoHra && Hraci == 2) {
         Label8->setText(QStringLiteral("Hráč 2"));
-        Plocha->OtocKartu(stlpec, riadok);
+        Plocha->OtocKartu(column, row);
         Timer1->SetEnabled(true);
     }
 }
@@ -442,7 +419,7 @@ void TForm1::KrokPC() {
     if (!Plocha || KtoHra)
         return;
     // With every card found the game is over; the release announces it.
-    if (!Plocha->MaVolnuKartu())
+    if (!Plocha->hasFreeCard())
         return;
     Label8->setText(QStringLiteral("Počítač"));
     Plocha->Pocitac();

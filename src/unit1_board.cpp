@@ -214,11 +214,11 @@ void TForm1::nameControls() {
     };
     nameLevel(ScrollBar1->value());
     connect(ScrollBar1, &QScrollBar::valueChanged, this, nameLevel);
-    // A value label reads as its caption's value.
-    Label1->setAccessibleDescription(Label9->text());
-    Label5->setAccessibleDescription(Label10->text());
-    Label6->setAccessibleDescription(Label11->text());
-    Label8->setAccessibleDescription(Label7->text());
+    // A value label is read inside its caption: "Na ťahu je", then "Hráč 1".
+    Label1->setAccessibleName(Label9->text());
+    Label5->setAccessibleName(Label10->text());
+    Label6->setAccessibleName(Label11->text());
+    Label8->setAccessibleName(Label7->text());
 }
 
 int32_t TForm1::boardColumns() const {

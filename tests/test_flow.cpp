@@ -1,7 +1,7 @@
 #include "game_fixture.h"
 #include "platform/errordisplay.h"
 #include "platform/random.h"
-#include "platform/runtime.h"
+#include "platform/pause.h"
 
 #include <QtTest>
 

@@ -92,7 +92,7 @@ void checkSharedFaces(const TPlocha &p) {
             cards << &k;
     for (qsizetype a = 0; a < cards.size(); ++a)
         for (qsizetype b = a + 1; b < cards.size(); ++b)
-            QCOMPARE(cards[a]->BMP.SharesPixelsWith(cards[b]->BMP),
+            QCOMPARE(cards[a]->BMP.Image().cacheKey() == cards[b]->BMP.Image().cacheKey(),
                      cards[a]->Oznacenie == cards[b]->Oznacenie);
 }
 
@@ -205,6 +205,28 @@ private slots:
         QCOMPARE(bytes.count('\n'), 64);
         QCOMPARE(bytes.count('\r'), 64);
         QCOMPARE(bytes.split('\n')[5], QByteArray("7\r"));
+    }
+
+    // Files written by earlier builds of the game load and save again unchanged.
+    void earlierFilesSaveAgainByteForByte_data() {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"pat-stlpcov.txt", "sedem-stlpcov.txt", "devat-stlpcov.txt"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void earlierFilesSaveAgainByteForByte() {
+        QFETCH(QString, name);
+        const QByteArray earlier = readFile(QStringLiteral(DATA_DIR "/../fuzz/corpus/") + name);
+        QVERIFY(!earlier.isEmpty());
+        PictureFixture fx;
+        fx.WriteSheet("kartix1.bmp");
+        fx.WriteBack();
+        writeFile("earlier.txt", earlier);
+        Surface s;
+        TPlocha p(5, &s.canvas, 1000, 1, "kartix1.bmp");
+        const TLoad h = p.Load("earlier.txt");
+        p.Save("again", h[0] == "TRUE", h[1].toInt(), h[2].toInt(), h[3].toInt(), h[4]);
+        QCOMPARE(readFile("again.txt"), earlier);
     }
 
     void acceptedForms_data() {

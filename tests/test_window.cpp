@@ -24,7 +24,7 @@ namespace {
 QString captionOf(QWidget *w) {
     if (auto *b = qobject_cast<QAbstractButton *>(w))
         return b->text();
-    if (auto *l = qobject_cast<QLabel *>(w))
+    if (auto *l = qobject_cast<platform::TLabel *>(w))
         return l->text();
     if (auto *g = qobject_cast<QGroupBox *>(w))
         return g->title();
@@ -108,7 +108,7 @@ private slots:
         QRect actual = control->geometry();
         if (qobject_cast<QGroupBox *>(control->parentWidget()))
             actual.translate(-2, -16);
-        if (qobject_cast<QLabel *>(control)) {
+        if (qobject_cast<platform::TLabel *>(control)) {
             // Labels keep their corner and fit their text in this system's font.
             QCOMPARE(actual.topLeft(), geometry.topLeft());
             QCOMPARE(actual.size(), control->sizeHint());
@@ -175,7 +175,7 @@ private slots:
     void labelFontsShowSlovakLetters() {
         Game game;
         TForm1 &form = *game.form;
-        const QList<QPair<QLabel *, int>> labels = {
+        const QList<QPair<platform::TLabel *, int>> labels = {
             {form.Label2, 16}, {form.Label3, 16},  {form.Label4, 16}, {form.Label1, 21},
             {form.Label5, 21}, {form.Label6, 21},  {form.Label7, 21}, {form.Label8, 21},
             {form.Label9, 21}, {form.Label10, 21}, {form.Label11, 21}};
@@ -764,9 +764,10 @@ private slots:
         form.ScrollBar1->setValue(3);
         QCOMPARE(nameOf(form.ScrollBar1), QString("Obtiažnosť: Ťažká"));
         QCOMPARE(nameOf(form.Button1), QString("Nová hra"));
-        QCOMPARE(nameOf(form.Label8), QString("Hráč 1"));
-        QCOMPARE(QAccessible::queryAccessibleInterface(form.Label8)->text(QAccessible::Description),
-                 QString("Na ťahu je"));
+        QAccessibleInterface *turn = QAccessible::queryAccessibleInterface(form.Label8);
+        QCOMPARE(turn->text(QAccessible::Name), QString("Na ťahu je"));
+        QCOMPARE(turn->childCount(), 1);
+        QCOMPARE(turn->child(0)->text(QAccessible::Name), QString("Hráč 1"));
     }
 
     // A click on a preview picture chooses its set.

@@ -37,10 +37,4 @@ public:
     using Error::Error;
 };
 
-// A saved game is inconsistent or unsafe; the message names the line.
-class SavedGameError : public Error {
-public:
-    using Error::Error;
-};
-
 } // namespace platform

@@ -1,8 +1,8 @@
 #include "platform/graphics.h"
 
 #include "platform/errors.h"
+#include "platform/filename.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -12,20 +12,6 @@ namespace platform {
 
 TBitmap::TBitmap(int width, int height) : image_(width, height, QImage::Format_RGB888) {
     image_.fill(Qt::white);
-}
-
-QString ResolveFileName(const QString &fileName) {
-    const QFileInfo info(fileName);
-    if (info.exists() || fileName.isEmpty())
-        return fileName;
-    const QDir dir = info.dir();
-    const QString wanted = info.fileName();
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &entry : entries) {
-        if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    }
-    return fileName;
 }
 
 TBitmap TBitmap::LoadFromFile(const QString &fileName) {
@@ -58,10 +44,6 @@ TBitmap TBitmap::LoadFromFile(const QString &fileName) {
     if (!image.hasAlphaChannel() && image.format() != QImage::Format_RGB888)
         image.convertTo(QImage::Format_RGB888);
     return TBitmap(std::move(image));
-}
-
-bool TBitmap::SharesPixelsWith(const TBitmap &other) const {
-    return !Empty() && image_.constBits() == other.image_.constBits();
 }
 
 void TCanvas::changed(const QRect &rect) {

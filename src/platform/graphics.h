@@ -26,18 +26,10 @@ public:
     const QImage &Image() const { return image_; }
     QImage &Image() { return image_; }
 
-    // True when both hold the very same pixel buffer.
-    bool SharesPixelsWith(const TBitmap &other) const;
-
 private:
     explicit TBitmap(QImage image) : image_(std::move(image)) {}
     QImage image_;
 };
-
-// Finds a file by name; when no file of the exact name exists, looks in the
-// same folder for one whose name differs only in letter case. Returns the name
-// unchanged when nothing matches.
-QString ResolveFileName(const QString &fileName);
 
 // A drawing surface over a picture that someone else owns.
 class TCanvas {
@@ -56,8 +48,6 @@ public:
     void FillRect(const QRect &rect);
     // Outlines [x1, x2) x [y1, y2) with the pen and fills its inside with the brush.
     void Rectangle(int x1, int y1, int x2, int y2);
-
-    QImage *Target() const { return target_; }
 
     // Called with the rectangle that changed after every drawing operation.
     std::function<void(const QRect &)> OnChange;

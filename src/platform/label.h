@@ -1,32 +1,47 @@
 #pragma once
 
+#include <QEvent>
 #include <QLabel>
+#include <QWidget>
 #include <functional>
 
 namespace platform {
 
 // A label that sizes itself to its text, growing right and down from its
-// top-left corner.
-class TLabel : public QLabel {
+// top-left corner. It holds its QLabel rather than being one, so no call made
+// through a QLabel pointer can change the text without the size following.
+class TLabel : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TLabel(QWidget *parent = nullptr) : QLabel(parent) {}
+    explicit TLabel(QWidget *parent = nullptr) : QWidget(parent), label_(new QLabel(this)) {}
 
-    // Hides QLabel::setText so that every caption change resizes the label.
+    QString text() const { return label_->text(); }
     void setText(const QString &text) {
-        QLabel::setText(text);
-        adjustSize();
+        label_->setText(text);
+        fit();
         if (OnTextChange)
             OnTextChange();
     }
-    void setFont(const QFont &font) {
-        QLabel::setFont(font);
-        adjustSize();
-    }
-
     // Called after every setText, changed or not.
     std::function<void()> OnTextChange;
+    QSize sizeHint() const override { return label_->sizeHint(); }
+
+protected:
+    void changeEvent(QEvent *event) override {
+        QWidget::changeEvent(event);
+        // The label inherits the font; its size follows.
+        if (event->type() == QEvent::FontChange)
+            fit();
+    }
+
+private:
+    void fit() {
+        label_->adjustSize();
+        resize(label_->size());
+    }
+
+    QLabel *label_;
 };
 
 } // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/runtime.h"
+#include "platform/pause.h"
 
 #include <chrono>
 #include <thread>
