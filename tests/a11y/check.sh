@@ -32,4 +32,4 @@ export DISPLAY
 cd "$work"
 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$build/src/project1" &
 game=$!
-python3 "$here/read-board.py"
+/usr/bin/python3 "$here/read-board.py" # the system Python, which has pyatspi

@@ -56,6 +56,8 @@ def heard(event):
     source = event.source
     what = event.type.name if hasattr(event.type, "name") else str(event.type)
     text = event.any_data if isinstance(event.any_data, str) else ""
+    if not text and "description" in what:
+        text = event.source.description
     try:
         role = source.getRoleName()
         name = source.name
@@ -71,6 +73,9 @@ for kind in ("object:property-change:accessible-name",
 
 new_game = find(app, lambda o: o.getRole() == pyatspi.ROLE_PUSH_BUTTON and o.name == "Nová hra")
 steps = [
+    # Without a window manager the window gets the keyboard only when asked.
+    lambda: subprocess.run(["xdotool", "search", "--name", "^Form1$", "windowfocus", "--sync"],
+                           check=True),
     lambda: new_game.queryAction().doAction(0),
     lambda: table.queryComponent().grabFocus(),
     lambda: subprocess.run(["xdotool", "key", "Right", "Down"], check=True),
@@ -91,6 +96,13 @@ pyatspi.Registry.start()
 
 rows = cells(table)
 show("after a new game, the frame moved to row 2, column 2 and Space", rows)
+print(f"table's description (the news): {table.description!r}")
+t = table.queryTable()
+focused = [(r + 1, c + 1) for r in range(t.nRows) for c in range(t.nColumns)
+           if t.getAccessibleAt(r, c).getState().contains(pyatspi.STATE_FOCUSED)]
+print(f"focused cell (row, column): {focused}")
+labels = [o for o in pyatspi.findAllDescendants(app, lambda o: o.getRole() == pyatspi.ROLE_LABEL)]
+print("labels: " + " | ".join(f"{o.parent.name + ': ' if o.parent.name else ''}{o.name}" for o in labels))
 print("events heard:")
 for line in events:
     print("  " + line)
