@@ -97,7 +97,7 @@ class TestEndToEnd : public QObject {
     // What the screen shows inside a cell's border, where the keyboard's frame
     // does not reach: the face id, -2 blank, -3 other.
     int showsInside(const QImage &shot, int row, int col) const {
-        const QRect inside(7, 7, 85, 86);
+        const QRect inside(9, 9, 81, 82);
         const QImage c = cell(shot, row, col).copy(inside);
         QImage white(inside.size(), QImage::Format_RGB32);
         white.fill(Qt::white);

@@ -662,9 +662,10 @@ private slots:
         QCOMPARE(form.Image4->FocusFrame(), QRect(800, 100, 100, 100));
         const QImage framed = screen();
         QCOMPARE(framed.pixelColor(800, 150), QColor(Qt::black));
-        QCOMPARE(framed.pixelColor(802, 150), QColor(Qt::yellow));
+        QCOMPARE(framed.pixelColor(803, 150), QColor(Qt::yellow));
+        QCOMPARE(framed.pixelColor(850, 197), QColor(Qt::yellow));
         QCOMPARE(framed.pixelColor(899, 150), QColor(Qt::black));
-        QCOMPARE(framed.copy(806, 106, 88, 88), board.copy(806, 106, 88, 88));
+        QCOMPARE(framed.copy(808, 108, 84, 84), board.copy(808, 108, 84, 84));
         QCOMPARE(framed.copy(0, 0, 800, 400), board.copy(0, 0, 800, 400));
         QCOMPARE(form.Image4->Picture(), picture);
 

@@ -50,13 +50,14 @@ QRect TImage::frameBounds() const {
 
 void TImage::paintFocusFrame(QPainter &painter) const {
     // Yellow inside black, so that it stands out on any face, back or blank cell.
-    // Strokes are centred on a path 3 pixels inside the frame, so the black
-    // one fills the frame's outer 6 pixels and nothing outside it.
-    const QRectF path = QRectF(focusFrame_).adjusted(3, 3, -3, -3);
+    // Strokes are centred on a path 4 pixels inside the frame: the black one
+    // fills the frame's outer 8 pixels and nothing outside it, the yellow one
+    // leaves 2 black pixels on either side.
+    const QRectF path = QRectF(focusFrame_).adjusted(4, 4, -4, -4);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Qt::black, 6, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setPen(QPen(Qt::black, 8, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.drawRect(path);
-    painter.setPen(QPen(Qt::yellow, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setPen(QPen(Qt::yellow, 4, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.drawRect(path);
 }
 
