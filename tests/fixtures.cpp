@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QtTest>
 
 PictureFixture::PictureFixture() : previous_(QDir::currentPath()) {
     QDir::setCurrent(dir_.path());
@@ -46,4 +47,48 @@ int PictureFixture::Classify(QRgb pixel) {
         if (c == TileColor(k))
             return k;
     return -3;
+}
+
+char *toString(const Cell &cell) {
+    return QTest::toString(QStringLiteral("row %1, column %2").arg(cell.row).arg(cell.col));
+}
+
+int Shows(const QImage &picture, Cell cell, int dx, int dy) {
+    return PictureFixture::Classify(picture.pixel(100 * cell.col + dx, 100 * cell.row + dy));
+}
+
+QList<Cell> BoardProbe::cellsWhere(const std::function<bool(const TZaznam &)> &test) const {
+    QList<Cell> cells;
+    for (int r = 0; r < int(board_.Karty.size()); ++r)
+        for (int c = 0; c < int(board_.Karty[r].size()); ++c)
+            if (test(board_.Karty[r][c]))
+                cells << Cell{r, c};
+    return cells;
+}
+
+QList<int> BoardProbe::Ids() const {
+    QList<int> ids;
+    for (const Cell &cell : cellsWhere([](const TZaznam &) { return true; }))
+        ids << Id(cell);
+    return ids;
+}
+
+QList<Cell> BoardProbe::FaceUp() const {
+    return cellsWhere([](const TZaznam &k) { return k.Otocene; });
+}
+
+QList<Cell> BoardProbe::NotFound() const {
+    return cellsWhere([](const TZaznam &k) { return !k.Najdene; });
+}
+
+QList<Cell> BoardProbe::CellsOf(int id) const {
+    return cellsWhere([id](const TZaznam &k) { return k.Oznacenie == id; });
+}
+
+std::pair<Cell, Cell> BoardProbe::Miss() const {
+    const QList<Cell> cells = NotFound();
+    for (const Cell &b : cells)
+        if (Id(b) != Id(cells.value(0)))
+            return {cells[0], b};
+    return {};
 }

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "hraunit.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
 
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QMetaType>
 #include <QRect>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
+#include <utility>
 
 // A scratch folder that is the working directory while the fixture lives,
 // with colour-coded pictures: tile k of a card sheet is a solid TileColor(k),
@@ -37,6 +41,43 @@ private:
     QString previous_;
 };
 
+// One cell of the board, row first as the cards are addressed.
+struct Cell {
+    int row = 0;
+    int col = 0;
+    friend bool operator==(const Cell &, const Cell &) = default;
+};
+char *toString(const Cell &cell);
+Q_DECLARE_METATYPE(Cell)
+
+// What a picture of the board shows in a cell, read from one pixel (by default
+// near its middle): the face id, -1 the back, -2 a blank cell, -3 anything else.
+int Shows(const QImage &picture, Cell cell, int dx = 50, int dy = 50);
+
+// Reads the cards of a board; it never changes them.
+class BoardProbe {
+public:
+    explicit BoardProbe(const TPlocha &board) : board_(board) {}
+
+    int Id(Cell cell) const { return card(cell).Oznacenie; }
+    // Every card's id, in row-major order.
+    QList<int> Ids() const;
+    // The cells of the face-up cards, in row-major order.
+    QList<Cell> FaceUp() const;
+    // The cells of the cards that are not found, in row-major order.
+    QList<Cell> NotFound() const;
+    // The two cells of the cards with this id.
+    QList<Cell> CellsOf(int id) const;
+    // Two cards not found whose ids differ: turning both is a miss.
+    std::pair<Cell, Cell> Miss() const;
+
+private:
+    const TZaznam &card(Cell cell) const { return board_.Karty[cell.row][cell.col]; }
+    QList<Cell> cellsWhere(const std::function<bool(const TZaznam &)> &test) const;
+
+    const TPlocha &board_;
+};
+
 // Moves the clock that reseeds the random generator by one millisecond per
 // read, so every reseed gives other draws; restores the real clock at the end.
 struct SteppingClock {
@@ -56,8 +97,5 @@ struct Surface {
         image.fill(Qt::black);
         canvas.OnChange = [this](const QRect &r) { changes << r; };
     }
-    // What the cell shows, read from a pixel near its middle.
-    int Cell(int row, int col, int dx = 50, int dy = 50) const {
-        return PictureFixture::Classify(image.pixel(100 * col + dx, 100 * row + dy));
-    }
+    int Shows(Cell cell, int dx = 50, int dy = 50) const { return ::Shows(image, cell, dx, dy); }
 };

@@ -26,11 +26,10 @@ struct Game {
         pictures.WriteSheet(QStringLiteral("kartix3.bmp"));
         pictures.WriteBack();
     }
-    // What the board picture shows in a cell, read from a pixel near its middle.
-    int Cell(int row, int col) const {
-        return PictureFixture::Classify(
-            form->Image4->Picture().pixel(100 * col + 50, 100 * row + 50));
-    }
+    // What the board picture shows in a cell.
+    int Shows(Cell cell) const { return ::Shows(form->Image4->Picture(), cell); }
+    // The cards of the current board.
+    BoardProbe Board() const { return BoardProbe(*form->Plocha); }
     void Choose(int players, int level, int set, int columns) {
         (players == 1 ? form->RadioButton1 : form->RadioButton2)->setChecked(true);
         form->ScrollBar1->setValue(level);
@@ -43,36 +42,20 @@ struct Game {
     }
 
     // A left-button press and release over a cell, as the image reports them.
-    void Press(int row, int col) {
-        form->Image4MouseDown(Qt::LeftButton, Qt::LeftButton, 100 * col + 50, 100 * row + 50);
+    void Press(Cell cell) {
+        form->Image4MouseDown(Qt::LeftButton, Qt::LeftButton, 100 * cell.col + 50,
+                              100 * cell.row + 50);
     }
     void Release() { form->Image4MouseUp(Qt::LeftButton, Qt::NoButton, 10, 10); }
-    void Click(int row, int col) {
-        Press(row, col);
+    void Click(Cell cell) {
+        Press(cell);
         Release();
-    }
-
-    // The cells of the two cards with this id.
-    QList<QPoint> CellsOf(int id) const {
-        QList<QPoint> cells;
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < form->Plocha->Sirka; ++c)
-                if (form->Plocha->Karty[r][c].Oznacenie == id)
-                    cells << QPoint(c, r);
-        return cells;
     }
     // Takes every pair but the given ids out of play and redraws.
     void KeepOnly(const QSet<int> &ids) {
-        for (auto &riadok : form->Plocha->Karty)
-            for (auto &karta : riadok)
-                karta.Najdene = !ids.contains(karta.Oznacenie);
+        for (auto &row : form->Plocha->Karty)
+            for (auto &card : row)
+                card.Najdene = !ids.contains(card.Oznacenie);
         form->Plocha->Kresli();
-    }
-    int FaceUp() const {
-        int n = 0;
-        for (const auto &riadok : form->Plocha->Karty)
-            for (const auto &karta : riadok)
-                n += karta.Otocene ? 1 : 0;
-        return n;
     }
 };

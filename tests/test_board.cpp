@@ -4,44 +4,67 @@
 #include "platform/random.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <random>
 
 using platform::TCanvas;
 
 namespace {
 
-std::map<int, int> idCounts(const TPlocha &p) {
-    std::map<int, int> counts;
-    for (const auto &row : p.Karty)
-        for (const auto &k : row)
-            ++counts[k.Oznacenie];
-    return counts;
-}
+// The generator as the rules define it: MT19937 seeded with the tick, and a
+// number below n as the high word of the 32-bit output times n.
+struct ReferenceDraws {
+    std::mt19937 generator;
+    explicit ReferenceDraws(uint32_t tick) : generator(tick) {}
+    int Below(int n) { return int((uint64_t(generator()) * uint64_t(n)) >> 32); }
+};
 
-QList<int> layout(const TPlocha &p) {
-    QList<int> ids;
-    for (const auto &row : p.Karty)
-        for (const auto &k : row)
-            ids << k.Oznacenie;
-    return ids;
-}
-
-int faceUp(const TPlocha &p) {
-    int n = 0;
-    for (const auto &row : p.Karty)
-        for (const auto &k : row)
-            n += k.Otocene ? 1 : 0;
-    return n;
-}
-
-// Finds the cell of the other card with the same id.
-QPoint partnerOf(const TPlocha &p, int row, int col) {
+// The ids after a deal and a shuffle from this tick, in row-major order.
+QList<int> referenceDeal(int columns, uint32_t tick) {
+    std::vector<std::vector<int>> ids(4, std::vector<int>(size_t(columns)));
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < p.Sirka; ++c)
-            if ((r != row || c != col) && p.Karty[r][c].Oznacenie == p.Karty[row][col].Oznacenie)
-                return QPoint(c, r);
-    return QPoint(-1, -1);
+        for (int c = 0; c < columns; ++c)
+            ids[r][c] = (r % 2) * columns + c;
+    ReferenceDraws draws(tick);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < columns; ++j) {
+            const int row = draws.Below(4); // row first, then column
+            const int col = draws.Below(columns);
+            std::swap(ids[i][j], ids[row][col]);
+        }
+    QList<int> out;
+    for (const auto &row : ids)
+        out << QList<int>(row.begin(), row.end());
+    return out;
+}
+
+// The cells the computer turns on this board when it reseeds from this tick.
+QList<Cell> referenceMove(const TPlocha &p, uint32_t tick) {
+    ReferenceDraws draws(tick);
+    auto isFree = [&](Cell c) {
+        return !p.Karty[c.row][c.col].Otocene && !p.Karty[c.row][c.col].Najdene;
+    };
+    auto draw = [&] {
+        const int col = draws.Below(p.Sirka); // column first, then row
+        return Cell{draws.Below(4), col};
+    };
+    Cell first = draw();
+    Cell second = first;
+    while (!isFree(first))
+        first = draw();
+    if (p.Uroven < 1 || p.Uroven > 3)
+        return {first};
+    const int a = p.Karty[first.row][first.col].Oznacenie;
+    const int band = p.Uroven == 2 ? p.Sirka / 2 : p.Sirka / 2 - 1;
+    auto fits = [&](Cell c) {
+        const int id = p.Karty[c.row][c.col].Oznacenie;
+        return c != first && isFree(c) && (p.Uroven == 1 || (a - band <= id && id <= a + band));
+    };
+    while (!fits(second))
+        second = draw();
+    return {first, second};
 }
 
 } // namespace
@@ -77,7 +100,9 @@ private slots:
                     QCOMPARE(PictureFixture::Classify(k.BMP.Image().pixel(50, 50)), k.Oznacenie);
                 }
             }
-            const auto counts = idCounts(b);
+            std::map<int, int> counts;
+            for (const int id : BoardProbe(b).Ids())
+                ++counts[id];
             QCOMPARE(int(counts.size()), 2 * columns);
             for (const auto &[id, n] : counts) {
                 QVERIFY(id >= 0 && id < 2 * columns);
@@ -102,12 +127,12 @@ private slots:
         SteppingClock clock(1000);
         TPlocha p(9, &s.canvas, 1000, 1, "kartix1.bmp");
         p.NacitanieBMP("kartix1.bmp");
-        const QList<int> dealt = layout(p);
+        const QList<int> dealt = BoardProbe(p).Ids();
         QSet<QList<int>> seen;
         for (int i = 0; i < 5; ++i) {
             p.NacitanieBMP("kartix1.bmp");
             p.Zamiesaj();
-            seen.insert(layout(p));
+            seen.insert(BoardProbe(p).Ids());
         }
         QVERIFY(!seen.contains(dealt));
         QCOMPARE(int(seen.size()), 5);
@@ -132,33 +157,64 @@ private slots:
         TPlocha p(5, &s.canvas, 1000, 1, "kartix1.bmp");
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 5; ++c)
-                QCOMPARE(s.Cell(r, c), -1);
+                QCOMPARE(s.Shows({r, c}), -1);
         // Outside the board nothing is drawn.
         QCOMPARE(QColor(s.image.pixel(550, 50)), QColor(Qt::black));
 
         p.OtocKartu(2, 1);
-        QCOMPARE(s.Cell(1, 2), p.Karty[1][2].Oznacenie);
-        QVERIFY(p.Karty[1][2].Otocene);
+        QCOMPARE(s.Shows({1, 2}), p.Karty[1][2].Oznacenie);
+        QCOMPARE(BoardProbe(p).FaceUp(), (QList<Cell>{{1, 2}}));
 
-        // A third card up and unmatched, then a pair: the full redraw shows the
-        // pair white and every other card face down.
-        const QPoint partner = partnerOf(p, 1, 2);
-        const QPoint other = partner == QPoint(0, 0) ? QPoint(1, 0) : QPoint(0, 0);
-        p.OtocKartu(other.x(), other.y());
-        p.Karty[other.y()][other.x()].Otocene = false; // as if turned back already
-        p.OtocKartu(partner.x(), partner.y());
+        const QList<Cell> pair = BoardProbe(p).CellsOf(p.Karty[1][2].Oznacenie);
+        const Cell partner = pair[0] == Cell{1, 2} ? pair[1] : pair[0];
+        p.OtocKartu(partner.col, partner.row);
         QVERIFY(p.Otocene());
         QVERIFY(p.RovnajuSa());
-        p.Karty[other.y()][other.x()].Otocene = true;
-        QCOMPARE(s.Cell(1, 2), -2);
-        QCOMPARE(s.Cell(partner.y(), partner.x()), -2);
-        QCOMPARE(s.Cell(1, 2, 0, 0), -2); // the blank covers the whole cell
-        QCOMPARE(s.Cell(1, 2, 99, 99), -2);
+        QVERIFY(BoardProbe(p).FaceUp().isEmpty());
+        QCOMPARE(s.Shows({1, 2}), -2);
+        QCOMPARE(s.Shows(partner), -2);
+        QCOMPARE(s.Shows({1, 2}, 0, 0), -2); // the blank covers the whole cell
+        QCOMPARE(s.Shows({1, 2}, 99, 99), -2);
+        QVERIFY(!p.KoniecHry());
+    }
+
+    // A pair taken out while a third card is face up: the full redraw shows
+    // that card face down, wherever it lies, and leaves its flag set. The deck
+    // is unshuffled, so id 1 lies at (0, 1) and (2, 1).
+    void fullRedrawShowsThirdCardFaceDown_data() {
+        QTest::addColumn<Cell>("third");
+        QTest::newRow("before the pair") << Cell{0, 0};
+        QTest::newRow("between the cards of the pair") << Cell{1, 3};
+        QTest::newRow("after the pair") << Cell{3, 4};
+    }
+    void fullRedrawShowsThirdCardFaceDown() {
+        QFETCH(Cell, third);
+        PictureFixture fx;
+        fx.WriteSheet("kartix1.bmp");
+        fx.WriteBack();
+        Surface s;
+        TPlocha p(5, &s.canvas, 1000, 1, "kartix1.bmp");
+        p.NacitanieBMP("kartix1.bmp");
+        const QList<Cell> pair = BoardProbe(p).CellsOf(1);
+        QCOMPARE(pair, (QList<Cell>{{0, 1}, {2, 1}}));
+        p.OtocKartu(third.col, third.row);
+        QCOMPARE(s.Shows(third), p.Karty[third.row][third.col].Oznacenie);
+        for (const Cell &cell : pair)
+            p.OtocKartu(cell.col, cell.row);
+        if (third.row > pair[1].row) {
+            // The pair comes first in row-major order, so the board takes it.
+            QVERIFY(p.RovnajuSa());
+        } else {
+            for (const Cell &cell : pair) {
+                p.Karty[cell.row][cell.col].Najdene = true;
+                p.Karty[cell.row][cell.col].Otocene = false;
+            }
+            p.Kresli();
+        }
+        QCOMPARE(BoardProbe(p).FaceUp(), QList<Cell>{third});
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 5; ++c)
-                if (!p.Karty[r][c].Najdene)
-                    QCOMPARE(s.Cell(r, c), -1);
-        QVERIFY(!p.KoniecHry());
+                QCOMPARE(s.Shows({r, c}), pair.contains(Cell{r, c}) ? -2 : -1);
     }
 
     void unmatchedCardsTurnBack() {
@@ -167,20 +223,18 @@ private slots:
         fx.WriteBack();
         Surface s;
         TPlocha p(5, &s.canvas, 1000, 1, "kartix1.bmp");
-        QPoint second(1, 0);
-        if (p.Karty[0][1].Oznacenie == p.Karty[0][0].Oznacenie)
-            second = QPoint(2, 0);
-        p.OtocKartu(0, 0);
+        const auto [first, second] = BoardProbe(p).Miss();
+        p.OtocKartu(first.col, first.row);
         QVERIFY(!p.Otocene());
-        p.OtocKartu(second.x(), second.y());
+        p.OtocKartu(second.col, second.row);
         QVERIFY(p.Otocene());
         QVERIFY(!p.RovnajuSa());
-        QCOMPARE(faceUp(p), 2); // a miss changes nothing
+        QCOMPARE(BoardProbe(p).FaceUp(), (QList<Cell>{first, second})); // a miss changes nothing
         s.changes.clear();
         p.OtocSpat();
-        QCOMPARE(faceUp(p), 0);
-        QCOMPARE(s.Cell(0, 0), -1);
-        QCOMPARE(s.Cell(second.y(), second.x()), -1);
+        QVERIFY(BoardProbe(p).FaceUp().isEmpty());
+        QCOMPARE(s.Shows(first), -1);
+        QCOMPARE(s.Shows(second), -1);
         QCOMPARE(int(s.changes.size()), 2); // only the two cards are redrawn
         p.OtocKartu(3, 0);
         p.OtocKartu(4, 0);
@@ -212,14 +266,14 @@ private slots:
         if (state == "found")
             p.Karty[1][1].Najdene = true;
         const QImage before = s.image.copy();
-        const QList<int> ids = layout(p);
-        const int up = faceUp(p);
+        const QList<int> ids = BoardProbe(p).Ids();
+        const int up = BoardProbe(p).FaceUp().size();
         s.changes.clear();
         p.OtocKartu(x, y);
         QVERIFY(s.changes.isEmpty());
         QCOMPARE(s.image, before);
-        QCOMPARE(layout(p), ids);
-        QCOMPARE(faceUp(p), up);
+        QCOMPARE(BoardProbe(p).Ids(), ids);
+        QCOMPARE(BoardProbe(p).FaceUp().size(), up);
     }
 
     void gameEndsOnlyWhenAllFound() {
@@ -252,11 +306,11 @@ private slots:
         QCOMPARE(QColor(s.image.pixel(560, 50)), QColor(Qt::black));
         // The blank cell is drawn after the backs of (0,1) and (1,0), which
         // spill into it, and covers them; the later (1,2) spills nothing left.
-        QCOMPARE(s.Cell(1, 1, 10, 10), -2);
-        QCOMPARE(s.Cell(1, 1, 99, 99), -2);
+        QCOMPARE(s.Shows({1, 1}, 10, 10), -2);
+        QCOMPARE(s.Shows({1, 1}, 99, 99), -2);
         // The blank cell's own neighbours to the right and below are backs.
-        QCOMPARE(s.Cell(1, 2, 10, 10), -1);
-        QCOMPARE(s.Cell(2, 1, 10, 10), -1);
+        QCOMPARE(s.Shows({1, 2}, 10, 10), -1);
+        QCOMPARE(s.Shows({2, 1}, 10, 10), -1);
     }
 
     void replacedBackFileShowsAtNextRedraw() {
@@ -267,7 +321,7 @@ private slots:
         TPlocha p(5, &s.canvas, 1000, 1, "kartix1.bmp");
         const QColor other(200, 10, 10);
         fx.WriteBack(100, 100, other);
-        QCOMPARE(s.Cell(0, 0), -1);
+        QCOMPARE(s.Shows({0, 0}), -1);
         p.Kresli();
         QCOMPARE(QColor(s.image.pixel(50, 50)), other);
         QCOMPARE(QColor(s.image.pixel(450, 350)), other);
@@ -311,7 +365,57 @@ private slots:
         fx.WriteBack();
         Surface s;
         TPlocha p(5, &s.canvas, 1000, 1, "Kartix1.Bmp");
-        QCOMPARE(s.Cell(0, 0), -1);
+        QCOMPARE(s.Shows({0, 0}), -1);
+    }
+
+    // The deal and every move of the computer, draw for draw, against the
+    // rules computed here: each reseed reads the clock, which the test holds.
+    void gamesFollowTheGenerator_data() {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<uint>("tick");
+        QTest::addColumn<int>("level");
+        QTest::newRow("5 columns, tick 0, easy") << 5 << 0u << 1;
+        QTest::newRow("5 columns, hard") << 5 << 1234u << 3;
+        QTest::newRow("7 columns, medium") << 7 << 86400000u << 2;
+        QTest::newRow("7 columns, last tick, hard") << 7 << 4294967295u << 3;
+        QTest::newRow("9 columns, easy") << 9 << 31337u << 1;
+        QTest::newRow("9 columns, medium") << 9 << 5489u << 2;
+        QTest::newRow("9 columns, hard") << 9 << 777u << 3;
+        QTest::newRow("5 columns, level 4: one card a move") << 5 << 99u << 4;
+    }
+    void gamesFollowTheGenerator() {
+        QFETCH(int, columns);
+        QFETCH(uint, tick);
+        QFETCH(int, level);
+        PictureFixture fx;
+        fx.WriteSheet("kartix1.bmp");
+        fx.WriteBack();
+        Surface s;
+        uint32_t clock = tick;
+        platform::SetTickSource([&clock] { return clock; });
+        const auto restore = qScopeGuard([] { platform::SetTickSource({}); });
+
+        TPlocha p(columns, &s.canvas, 1000, level, "kartix1.bmp");
+        QCOMPARE(BoardProbe(p).Ids(), referenceDeal(columns, tick));
+        for (const auto &row : p.Karty)
+            for (const auto &k : row)
+                QCOMPARE(PictureFixture::Classify(k.BMP.Image().pixel(50, 50)), k.Oznacenie);
+
+        // Each move reseeds from its own tick; the flow evaluates as it would.
+        int moves = 0;
+        while (!p.KoniecHry()) {
+            QVERIFY(++moves < 1000);
+            clock = tick + 7919u * uint32_t(moves);
+            QList<Cell> expected = BoardProbe(p).FaceUp();
+            expected << referenceMove(p, clock);
+            std::sort(expected.begin(), expected.end(), [](Cell a, Cell b) {
+                return std::pair(a.row, a.col) < std::pair(b.row, b.col);
+            });
+            p.Pocitac();
+            QCOMPARE(BoardProbe(p).FaceUp(), expected);
+            if (p.Otocene() && !p.RovnajuSa())
+                p.OtocSpat();
+        }
     }
 
     // The computer's move over many boards and moves.
@@ -343,21 +447,13 @@ private slots:
             int moves = 0;
             while (!p.KoniecHry()) {
                 QVERIFY(++moves < 10000);
-                QList<QPoint> wasFree;
-                for (int r = 0; r < 4; ++r)
-                    for (int c = 0; c < columns; ++c)
-                        if (!p.Karty[r][c].Najdene)
-                            wasFree << QPoint(c, r);
+                const QList<Cell> wasFree = BoardProbe(p).NotFound();
                 p.Pocitac();
-                QList<QPoint> up;
-                for (int r = 0; r < 4; ++r)
-                    for (int c = 0; c < columns; ++c)
-                        if (p.Karty[r][c].Otocene)
-                            up << QPoint(c, r);
+                const QList<Cell> up = BoardProbe(p).FaceUp();
                 QCOMPARE(int(up.size()), 2);
                 QVERIFY(wasFree.contains(up[0]) && wasFree.contains(up[1]));
-                const int a = p.Karty[up[0].y()][up[0].x()].Oznacenie;
-                const int b = p.Karty[up[1].y()][up[1].x()].Oznacenie;
+                const int a = BoardProbe(p).Id(up[0]);
+                const int b = BoardProbe(p).Id(up[1]);
                 if (band >= 0)
                     QVERIFY2(std::abs(a - b) <= band, qPrintable(QString("%1 %2").arg(a).arg(b)));
                 widest = std::max(widest, std::abs(a - b));
@@ -382,10 +478,10 @@ private slots:
         SteppingClock clock(9);
         TPlocha p(5, &s.canvas, 1000, 4, "kartix1.bmp");
         p.Pocitac();
-        QCOMPARE(faceUp(p), 1);
+        QCOMPARE(BoardProbe(p).FaceUp().size(), 1);
         // The next move passes over the card still up and turns one more.
         p.Pocitac();
-        QCOMPARE(faceUp(p), 2);
+        QCOMPARE(BoardProbe(p).FaceUp().size(), 2);
     }
 
     void computerWithoutFreeCardTurnsNothing() {
@@ -400,7 +496,7 @@ private slots:
         s.changes.clear();
         p.Pocitac(); // must return
         QVERIFY(s.changes.isEmpty());
-        QCOMPARE(faceUp(p), 0);
+        QCOMPARE(BoardProbe(p).FaceUp().size(), 0);
     }
 };
 

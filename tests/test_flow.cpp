@@ -1,7 +1,7 @@
 #include "game_fixture.h"
 #include "platform/errordisplay.h"
-#include "platform/random.h"
 #include "platform/pause.h"
+#include "platform/random.h"
 
 #include <QtTest>
 
@@ -23,19 +23,6 @@ struct Started : Game {
         Choose(players, level, 1, columns);
         form->Button1Click();
     }
-    // Two free cells whose cards differ.
-    std::pair<QPoint, QPoint> Miss() const {
-        QList<QPoint> free;
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < form->Plocha->Sirka; ++c)
-                if (!form->Plocha->Karty[r][c].Najdene)
-                    free << QPoint(c, r);
-        auto id = [&](QPoint p) { return form->Plocha->Karty[p.y()][p.x()].Oznacenie; };
-        for (const QPoint &b : free)
-            if (id(b) != id(free[0]))
-                return {free[0], b};
-        return {};
-    }
     void Tick(int times = 1) {
         for (int i = 0; i < times; ++i)
             form->Timer1Timer();
@@ -44,14 +31,14 @@ struct Started : Game {
 
 // Walks the board's frame to a cell with the arrow keys alone, from wherever
 // it stands, and presses `key` there.
-void keysTo(TForm1 &form, QPoint cell, Qt::Key key = Qt::Key_Space) {
+void keysTo(TForm1 &form, Cell cell, Qt::Key key = Qt::Key_Space) {
     for (int i = 0; i < 9; ++i)
         QTest::keyClick(form.Image4, Qt::Key_Left);
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(form.Image4, Qt::Key_Up);
-    for (int i = 0; i < cell.x(); ++i)
+    for (int i = 0; i < cell.col; ++i)
         QTest::keyClick(form.Image4, Qt::Key_Right);
-    for (int i = 0; i < cell.y(); ++i)
+    for (int i = 0; i < cell.row; ++i)
         QTest::keyClick(form.Image4, Qt::Key_Down);
     QTest::keyClick(form.Image4, key);
 }
@@ -65,39 +52,38 @@ private slots:
     void cellFromPixel_data() {
         QTest::addColumn<int>("x");
         QTest::addColumn<int>("y");
-        QTest::addColumn<QPoint>("cell");
-        QTest::newRow("pixel 0") << 0 << 0 << QPoint(0, 0);
-        QTest::newRow("pixel 100") << 100 << 100 << QPoint(0, 0);
-        QTest::newRow("pixel 101") << 101 << 101 << QPoint(1, 1);
-        QTest::newRow("last pixel") << 499 << 399 << QPoint(4, 3);
+        QTest::addColumn<Cell>("cell");
+        QTest::newRow("pixel 0") << 0 << 0 << Cell{0, 0};
+        QTest::newRow("pixel 100") << 100 << 100 << Cell{0, 0};
+        QTest::newRow("pixel 101") << 101 << 101 << Cell{1, 1};
+        QTest::newRow("last pixel") << 499 << 399 << Cell{3, 4};
     }
     void cellFromPixel() {
         QFETCH(int, x);
         QFETCH(int, y);
-        QFETCH(QPoint, cell);
+        QFETCH(Cell, cell);
         Started g(1, 1);
         g.form->Image4MouseDown(Qt::LeftButton, Qt::LeftButton, x, y);
-        QCOMPARE(g.FaceUp(), 1);
-        QVERIFY(g.form->Plocha->Karty[cell.y()][cell.x()].Otocene);
-        QCOMPARE(g.Cell(cell.y(), cell.x()), g.form->Plocha->Karty[cell.y()][cell.x()].Oznacenie);
+        QCOMPARE(g.Board().FaceUp(), QList<Cell>{cell});
+        QCOMPARE(g.Shows(cell), g.Board().Id(cell));
         QVERIFY(g.form->Timer1->Enabled());
     }
 
     void pressNeedsLeftButtonHeld() {
         Started g(1, 1);
         g.form->Image4MouseDown(Qt::RightButton, Qt::RightButton, 50, 50);
-        QCOMPARE(g.FaceUp(), 0);
+        QCOMPARE(g.Board().FaceUp().size(), 0);
         QVERIFY(!g.form->Timer1->Enabled());
         // The held buttons count, not the one pressed.
         g.form->Image4MouseDown(Qt::RightButton, Qt::LeftButton | Qt::RightButton, 50, 50);
-        QCOMPARE(g.FaceUp(), 1);
+        QCOMPARE(g.Board().FaceUp().size(), 1);
     }
 
     void pressOnFoundCardStartsTimerOnly() {
         Started g(2, 1);
         g.form->Plocha->Karty[0][0].Najdene = true;
-        g.Press(0, 0);
-        QCOMPARE(g.FaceUp(), 0);
+        g.Press({0, 0});
+        QCOMPARE(g.Board().FaceUp().size(), 0);
         QVERIFY(g.form->Timer1->Enabled());
         g.Tick(30);
         QVERIFY(!g.form->KtoHra);
@@ -106,9 +92,9 @@ private slots:
 
     void startUpBoardCannotBePlayed() {
         Game g;
-        g.Press(0, 0);
+        g.Press({0, 0});
         g.Release();
-        QCOMPARE(g.FaceUp(), 0);
+        QCOMPARE(g.Board().FaceUp().size(), 0);
         QVERIFY(!g.form->Timer1->Enabled());
     }
 
@@ -124,10 +110,10 @@ private slots:
         QFETCH(int, players);
         QFETCH(QString, label);
         Started g(players, 2);
-        const QList<QPoint> pair = g.CellsOf(3);
-        g.Click(pair[0].y(), pair[0].x());
+        const QList<Cell> pair = g.Board().CellsOf(3);
+        g.Click(pair[0]);
         QCOMPARE(g.form->Label8->text(), QString("Hráč 1"));
-        g.Press(pair[1].y(), pair[1].x());
+        g.Press(pair[1]);
         g.Release();
         QCOMPARE(g.form->Skore1, 1);
         QCOMPARE(g.form->Label5->text(), QString("1"));
@@ -136,8 +122,8 @@ private slots:
         QCOMPARE(g.recorder.pauses, QList<int>{750});
         QVERIFY(!g.form->Timer1->Enabled());
         QCOMPARE(g.form->Label1->text(), QString("0"));
-        QCOMPARE(g.Cell(pair[0].y(), pair[0].x()), -2);
-        QCOMPARE(g.Cell(pair[1].y(), pair[1].x()), -2);
+        QCOMPARE(g.Shows(pair[0]), -2);
+        QCOMPARE(g.Shows(pair[1]), -2);
         QCOMPARE(g.form->Skore2, 0);
     }
 
@@ -147,15 +133,15 @@ private slots:
         Started g(2, 1);
         g.form->Skore1 = 9;
         g.form->Skore2 = 99;
-        const QList<QPoint> first = g.CellsOf(0);
-        g.Click(first[0].y(), first[0].x());
-        g.Click(first[1].y(), first[1].x());
-        const auto [a, b] = g.Miss();
-        g.Click(a.y(), a.x());
-        g.Click(b.y(), b.x());
-        const QList<QPoint> second = g.CellsOf(1);
-        g.Click(second[0].y(), second[0].x());
-        g.Click(second[1].y(), second[1].x());
+        const QList<Cell> first = g.Board().CellsOf(0);
+        g.Click(first[0]);
+        g.Click(first[1]);
+        const auto [a, b] = g.Board().Miss();
+        g.Click(a);
+        g.Click(b);
+        const QList<Cell> second = g.Board().CellsOf(1);
+        g.Click(second[0]);
+        g.Click(second[1]);
         for (platform::TLabel *label : {g.form->Label5, g.form->Label6}) {
             QCOMPARE(label->text().size(), 3 - (label == g.form->Label5));
             QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
@@ -164,22 +150,22 @@ private slots:
 
     void missInTwoPlayerGamePassesTurn() {
         Started g(2, 3);
-        const auto [a, b] = g.Miss();
-        g.Click(a.y(), a.x());
-        g.Press(b.y(), b.x());
-        QCOMPARE(g.FaceUp(), 2);
+        const auto [a, b] = g.Board().Miss();
+        g.Click(a);
+        g.Press(b);
+        QCOMPARE(g.Board().FaceUp().size(), 2);
         g.Release();
         QCOMPARE(g.recorder.pauses, QList<int>{500});
-        QCOMPARE(g.FaceUp(), 0);
-        QCOMPARE(g.Cell(a.y(), a.x()), -1);
-        QCOMPARE(g.Cell(b.y(), b.x()), -1);
+        QCOMPARE(g.Board().FaceUp().size(), 0);
+        QCOMPARE(g.Shows(a), -1);
+        QCOMPARE(g.Shows(b), -1);
         QVERIFY(!g.form->KtoHra);
         QCOMPARE(g.form->Label8->text(), QString("Hráč 2"));
         QCOMPARE(g.form->Skore1, 0);
 
         // Player 2 misses too: the turn comes back to player 1.
-        g.Click(a.y(), a.x());
-        g.Click(b.y(), b.x());
+        g.Click(a);
+        g.Click(b);
         QVERIFY(g.form->KtoHra);
         QCOMPARE(g.form->Label8->text(), QString("Hráč 1"));
         QCOMPARE(g.recorder.pauses, (QList<int>{500, 500}));
@@ -191,11 +177,11 @@ private slots:
         bool sawMiss = false;
         for (int round = 0; round < 30 && !sawMiss; ++round) {
             Started g(1, 1);
-            const auto [a, b] = g.Miss();
-            g.Click(a.y(), a.x());
-            g.Click(b.y(), b.x());
+            const auto [a, b] = g.Board().Miss();
+            g.Click(a);
+            g.Click(b);
             QCOMPARE(g.recorder.pauses, QList<int>{1000}); // no pause for the computer
-            QCOMPARE(g.FaceUp(), 0);
+            QCOMPARE(g.Board().FaceUp().size(), 0);
             QCOMPARE(g.form->Label8->text(), QString("Hráč 1"));
             if (g.form->Skore2 == 0) {
                 sawMiss = true;
@@ -212,10 +198,10 @@ private slots:
     void computerKeepsTurnAfterPair() {
         Started g(1, 3);
         g.KeepOnly({0, 9});
-        const QList<QPoint> zero = g.CellsOf(0);
-        const QList<QPoint> nine = g.CellsOf(9);
-        g.Click(zero[0].y(), zero[0].x());
-        g.Click(nine[0].y(), nine[0].x()); // a miss; the computer finds a pair
+        const QList<Cell> zero = g.Board().CellsOf(0);
+        const QList<Cell> nine = g.Board().CellsOf(9);
+        g.Click(zero[0]);
+        g.Click(nine[0]); // a miss; the computer finds a pair
         QCOMPARE(g.form->Skore2, 1);
         QCOMPARE(g.form->Label6->text(), QString("1"));
         QVERIFY(!g.form->KtoHra);
@@ -224,10 +210,9 @@ private slots:
 
         // A press does nothing while the computer is to move; the release makes
         // it move again, and it takes the last pair.
-        const QPoint left =
-            g.form->Plocha->Karty[zero[0].y()][zero[0].x()].Najdene ? nine[0] : zero[0];
-        g.Press(left.y(), left.x());
-        QCOMPARE(g.FaceUp(), 0);
+        const Cell left = g.Board().NotFound().value(0);
+        g.Press(left);
+        QCOMPARE(g.Board().FaceUp().size(), 0);
         QVERIFY(!g.form->Timer1->Enabled());
         g.Release();
         QCOMPARE(g.form->Skore2, 2);
@@ -237,19 +222,19 @@ private slots:
 
     void playerRunsOutOfTimeAgainstComputer() {
         Started g(1, 3);
-        g.Press(0, 0);
+        g.Press({0, 0});
         g.Release();
         g.Tick(4);
         QCOMPARE(g.form->Label1->text(), QString("4"));
-        QCOMPARE(g.FaceUp(), 1);
+        QCOMPARE(g.Board().FaceUp().size(), 1);
         g.Tick();
         // The card turned back and the computer has moved already.
         QVERIFY(!g.form->Timer1->Enabled());
         QCOMPARE(g.form->Label1->text(), QString("0"));
         QCOMPARE(g.form->Sekundy, uint8_t(0));
-        QCOMPARE(g.FaceUp(), 0);
+        QCOMPARE(g.Board().FaceUp().size(), 0);
         QCOMPARE(g.form->Label8->text(), QString("Hráč 1"));
-        QCOMPARE(g.Cell(0, 0) == -1 || g.Cell(0, 0) == -2, true);
+        QCOMPARE(g.Shows({0, 0}) == -1 || g.Shows({0, 0}) == -2, true);
         QVERIFY(g.recorder.pauses.isEmpty());
     }
 
@@ -262,18 +247,18 @@ private slots:
         QFETCH(bool, firstPlayer);
         Started g(2, 1);
         if (!firstPlayer) {
-            const auto [a, b] = g.Miss();
-            g.Click(a.y(), a.x());
-            g.Click(b.y(), b.x());
+            const auto [a, b] = g.Board().Miss();
+            g.Click(a);
+            g.Click(b);
             QVERIFY(!g.form->KtoHra);
         }
-        g.Press(1, 1);
+        g.Press({1, 1});
         g.Release();
         g.Tick(29);
-        QCOMPARE(g.FaceUp(), 1);
+        QCOMPARE(g.Board().FaceUp().size(), 1);
         g.Tick();
-        QCOMPARE(g.FaceUp(), 0);
-        QCOMPARE(g.Cell(1, 1), -1);
+        QCOMPARE(g.Board().FaceUp().size(), 0);
+        QCOMPARE(g.Shows({1, 1}), -1);
         QCOMPARE(g.form->KtoHra, !firstPlayer);
         QVERIFY(!g.form->Timer1->Enabled());
         // Nobody played for the other player.
@@ -285,13 +270,13 @@ private slots:
     void zeroIntervalRunsOutAfter256Ticks() {
         Started g(2, 1);
         g.form->Interval = 0;
-        g.Press(0, 0);
+        g.Press({0, 0});
         g.Tick(255);
         QCOMPARE(g.form->Label1->text(), QString("255"));
         QVERIFY(g.form->KtoHra);
         g.Tick();
         QVERIFY(!g.form->KtoHra);
-        QCOMPARE(g.FaceUp(), 0);
+        QCOMPARE(g.Board().FaceUp().size(), 0);
     }
 
     void resultTexts_data() {
@@ -310,25 +295,25 @@ private slots:
         g.KeepOnly({4});
         g.form->Skore1 = skore1;
         g.form->Skore2 = skore2;
-        const QList<QPoint> last = g.CellsOf(4);
-        g.Click(last[0].y(), last[0].x());
-        g.Click(last[1].y(), last[1].x());
+        const QList<Cell> last = g.Board().CellsOf(4);
+        g.Click(last[0]);
+        g.Click(last[1]);
         QCOMPARE(g.script.messages, QStringList{text});
         QVERIFY(g.form->KtoHra); // the last pair leaves the turn alone
         QVERIFY(!g.form->Plocha);
         // The picture keeps showing the finished board.
-        QCOMPARE(g.Cell(last[0].y(), last[0].x()), -2);
+        QCOMPARE(g.Shows(last[0]), -2);
     }
 
     void nothingHappensAfterTheEndUntilNewGame() {
         Started g(2, 1);
         g.KeepOnly({2});
-        const QList<QPoint> last = g.CellsOf(2);
-        g.Click(last[0].y(), last[0].x());
-        g.Click(last[1].y(), last[1].x());
+        const QList<Cell> last = g.Board().CellsOf(2);
+        g.Click(last[0]);
+        g.Click(last[1]);
         QCOMPARE(g.script.messages.size(), 1);
         const QImage finished = g.form->Image4->Picture().copy();
-        g.Click(0, 0);
+        g.Click({0, 0});
         g.Tick(40);
         g.form->KrokPC();
         QCOMPARE(g.form->Image4->Picture(), finished);
@@ -337,8 +322,8 @@ private slots:
 
         g.form->Button1Click();
         QVERIFY(g.form->Plocha);
-        g.Press(0, 0);
-        QCOMPARE(g.FaceUp(), 1);
+        g.Press({0, 0});
+        QCOMPARE(g.Board().FaceUp().size(), 1);
     }
 
     // The computer found the last pair inside a tick; the player's press then
@@ -355,7 +340,7 @@ private slots:
 
         Started h(1, 3);
         h.KeepOnly({});
-        h.Press(0, 0);
+        h.Press({0, 0});
         QVERIFY(h.form->Timer1->Enabled());
         h.script.whileOpen = [&] { h.Tick(5); };
         h.Release(); // must not hang in the computer's search
@@ -365,38 +350,38 @@ private slots:
 
     void newGameWhileTimerRunsStopsIt() {
         Started g(1, 1);
-        g.Press(0, 0);
+        g.Press({0, 0});
         g.Tick(3);
         g.form->Button1Click();
         QVERIFY(!g.form->Timer1->Enabled());
         QCOMPARE(g.form->Label1->text(), QString("0"));
-        QCOMPARE(g.FaceUp(), 0);
+        QCOMPARE(g.Board().FaceUp().size(), 0);
         QVERIFY(g.form->KtoHra);
     }
 
     void missingBackAfterPairSkipsTheRest() {
         Started g(2, 1);
-        const QList<QPoint> pair = g.CellsOf(1);
-        g.Click(pair[0].y(), pair[0].x());
-        g.Press(pair[1].y(), pair[1].x());
+        const QList<Cell> pair = g.Board().CellsOf(1);
+        g.Click(pair[0]);
+        g.Press(pair[1]);
         g.pictures.Remove("pozadie.bmp");
         platform::Guard([&] { g.Release(); }); // as the event would run it
         QCOMPARE(g.script.errors.size(), 1);
         QVERIFY(g.script.errors[0].contains("pozadie.bmp"));
         QCOMPARE(g.form->Skore1, 0); // not scored
-        QVERIFY(g.form->Plocha->Karty[pair[0].y()][pair[0].x()].Najdene);
+        QVERIFY(!g.Board().NotFound().contains(pair[0]));
         QVERIFY(g.form->KtoHra);
         QVERIFY(!g.form->Timer1->Enabled());
     }
 
     void saveAndLoadTwoPlayerGame() {
         Started g(2, 2, 7);
-        const QList<QPoint> pair = g.CellsOf(5);
-        g.Click(pair[0].y(), pair[0].x());
-        g.Click(pair[1].y(), pair[1].x());
-        const auto [a, b] = g.Miss();
-        g.Click(a.y(), a.x());
-        g.Click(b.y(), b.x());
+        const QList<Cell> pair = g.Board().CellsOf(5);
+        g.Click(pair[0]);
+        g.Click(pair[1]);
+        const auto [a, b] = g.Board().Miss();
+        g.Click(a);
+        g.Click(b);
         QVERIFY(!g.form->KtoHra);
         const QString name = g.pictures.Path("hra");
         g.script.fileAnswers.push_back(name);
@@ -424,15 +409,15 @@ private slots:
         QCOMPARE(g.form->Label6->text(), QString("0"));
         QCOMPARE(g.form->Label8->text(), QString("Hráč 1")); // left alone
         QCOMPARE(g.form->Image4->width(), 700);
-        QCOMPARE(g.Cell(pair[0].y(), pair[0].x()), -2);
-        QCOMPARE(g.Cell(a.y(), a.x()), -1);
+        QCOMPARE(g.Shows(pair[0]), -2);
+        QCOMPARE(g.Shows(a), -1);
         // The settings panel keeps the user's last choices.
         QVERIFY(g.form->RadioButton1->isChecked());
 
         // Player 2 is to move in the loaded game.
-        g.Press(a.y(), a.x());
+        g.Press(a);
         QCOMPARE(g.form->Label8->text(), QString("Hráč 2"));
-        QCOMPARE(g.FaceUp(), 1);
+        QCOMPARE(g.Board().FaceUp().size(), 1);
     }
 
     void cancelledDialogsChangeNothing() {
@@ -451,7 +436,7 @@ private slots:
         const QString name = g.pictures.Path("hra");
         g.script.fileAnswers.push_back(name);
         g.form->Button2Click();
-        g.Press(0, 0);
+        g.Press({0, 0});
         g.Tick(3);
         g.script.fileAnswers.push_back(name + ".txt");
         g.form->Button3Click();
@@ -476,9 +461,9 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QByteArray, file);
         Started g(2, 2, 7);
-        const QList<QPoint> pair = g.CellsOf(1);
-        g.Click(pair[0].y(), pair[0].x());
-        g.Click(pair[1].y(), pair[1].x());
+        const QList<Cell> pair = g.Board().CellsOf(1);
+        g.Click(pair[0]);
+        g.Click(pair[1]);
         const QString name = g.pictures.Path(command == "save" ? "missing/hra" : "hra.txt");
         if (!file.isEmpty()) {
             QFile f(name);
@@ -510,9 +495,9 @@ private slots:
     void saveWithoutGameSaysSo() {
         Started g(2, 1);
         g.KeepOnly({0});
-        const QList<QPoint> last = g.CellsOf(0);
-        g.Click(last[0].y(), last[0].x());
-        g.Click(last[1].y(), last[1].x());
+        const QList<Cell> last = g.Board().CellsOf(0);
+        g.Click(last[0]);
+        g.Click(last[1]);
         QVERIFY(!g.form->Plocha);
         g.script.messages.clear();
         g.form->Button2Click();
@@ -526,18 +511,18 @@ private slots:
         g.script.fileAnswers.push_back(name);
         g.form->Button2Click();
         g.KeepOnly({3});
-        const QList<QPoint> last = g.CellsOf(3);
-        g.Click(last[0].y(), last[0].x());
-        g.Click(last[1].y(), last[1].x());
+        const QList<Cell> last = g.Board().CellsOf(3);
+        g.Click(last[0]);
+        g.Click(last[1]);
         QVERIFY(!g.form->Plocha);
 
         g.script.fileAnswers.push_back(name + ".txt");
         g.form->Button3Click();
         QVERIFY(g.form->Plocha);
         QVERIFY(g.form->KtoHra);
-        QCOMPARE(g.Cell(last[0].y(), last[0].x()), -1); // face down again
-        g.Press(0, 0);
-        QCOMPARE(g.FaceUp(), 1);
+        QCOMPARE(g.Shows(last[0]), -1); // face down again
+        g.Press({0, 0});
+        QCOMPARE(g.Board().FaceUp().size(), 1);
     }
 
     // Space and Enter on the board are a click on the cell under the frame:
@@ -545,27 +530,26 @@ private slots:
     void keysPlayAsClicksDo() {
         Started g(1, 3);
         g.KeepOnly({0, 3, 9}); // the computer finds its pair at once
-        const QList<QPoint> pair = g.CellsOf(3);
+        const QList<Cell> pair = g.Board().CellsOf(3);
         keysTo(*g.form, pair[0]);
-        QCOMPARE(g.FaceUp(), 1);
-        QVERIFY(g.form->Plocha->Karty[pair[0].y()][pair[0].x()].Otocene);
-        QCOMPARE(g.Cell(pair[0].y(), pair[0].x()), 3);
+        QCOMPARE(g.Board().FaceUp(), QList<Cell>{pair[0]});
+        QCOMPARE(g.Shows(pair[0]), 3);
         QVERIFY(g.form->Timer1->Enabled());
         keysTo(*g.form, pair[1], Qt::Key_Return);
         QCOMPARE(g.form->Skore1, 1);
         QCOMPARE(g.form->Label5->text(), QString("1"));
-        QCOMPARE(g.Cell(pair[1].y(), pair[1].x()), -2);
+        QCOMPARE(g.Shows(pair[1]), -2);
         QCOMPARE(g.recorder.pauses, QList<int>{500});
         QVERIFY(g.form->KtoHra);
 
         // A miss by keys: the computer then moves and takes a pair.
-        keysTo(*g.form, g.CellsOf(0)[0]);
-        keysTo(*g.form, g.CellsOf(9)[0], Qt::Key_Enter);
+        keysTo(*g.form, g.Board().CellsOf(0)[0]);
+        keysTo(*g.form, g.Board().CellsOf(9)[0], Qt::Key_Enter);
         QCOMPARE(g.recorder.pauses, (QList<int>{500, 500}));
         QCOMPARE(g.form->Skore1, 1);
         QCOMPARE(g.form->Skore2, 1);
         QCOMPARE(g.form->Label6->text(), QString("1"));
-        QCOMPARE(g.FaceUp(), 0);
+        QCOMPARE(g.Board().FaceUp().size(), 0);
         QVERIFY(!g.form->KtoHra);
     }
 
@@ -574,15 +558,15 @@ private slots:
     void keysThatTurnNothing() {
         Started g(2, 1);
         QTest::keyClick(g.form->Image4, Qt::Key_Space);
-        QCOMPARE(g.FaceUp(), 1);
+        QCOMPARE(g.Board().FaceUp(), (QList<Cell>{Cell{0, 0}}));
         QTest::keyEvent(QTest::Press, g.form->Image4, Qt::Key_Right);
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QString(), true);
         QApplication::sendEvent(g.form->Image4, &repeat);
-        QCOMPARE(g.FaceUp(), 1);
+        QCOMPARE(g.Board().FaceUp(), (QList<Cell>{Cell{0, 0}}));
 
         Game startUp;
         QTest::keyClick(startUp.form->Image4, Qt::Key_Space);
-        QCOMPARE(startUp.FaceUp(), 0);
+        QCOMPARE(startUp.Board().FaceUp().size(), 0);
         QVERIFY(!startUp.form->Timer1->Enabled());
     }
 };

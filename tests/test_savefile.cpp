@@ -173,7 +173,7 @@ private slots:
                 QVERIFY(!k.Otocene);
                 QCOMPARE(PictureFixture::Classify(k.BMP.Image().pixel(50, 50)), k.Oznacenie);
                 // Redrawn: found cards blank, all others face down.
-                QCOMPARE(s2.Cell(r, c), k.Najdene ? -2 : -1);
+                QCOMPARE(s2.Shows({r, c}), k.Najdene ? -2 : -1);
             }
         }
         checkSharedFaces(loaded);
@@ -284,7 +284,7 @@ private slots:
                 const TZaznam &k = p.Karty[r][c];
                 QCOMPARE(k.Oznacenie, (r % 2) * 5 + c);
                 QCOMPARE(k.Najdene, foundIds.contains(k.Oznacenie));
-                QCOMPARE(s.Cell(r, c), k.Najdene ? -2 : -1);
+                QCOMPARE(s.Shows({r, c}), k.Najdene ? -2 : -1);
             }
     }
 

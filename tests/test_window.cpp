@@ -1,23 +1,13 @@
 #include "game_fixture.h"
 #include "platform/dialogs.h"
-#include "platform/errordisplay.h"
-#include "platform/errors.h"
 #include "unit1.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QFileDialog>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QMessageBox>
-#include <QPaintEvent>
-#include <QPushButton>
 #include <QtTest>
-#include <memory>
-#include <stdexcept>
-
-using platform::TImage;
-using platform::TTimer;
 
 namespace {
 
@@ -32,16 +22,6 @@ QString captionOf(QWidget *w) {
         return p->Caption();
     return QString();
 }
-
-// Records the regions of the paint events a widget receives.
-struct PaintRecorder : QObject {
-    QList<QRegion> regions;
-    bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::Paint)
-            regions << static_cast<QPaintEvent *>(event)->region();
-        return false;
-    }
-};
 
 const QString SlovakLetters = QStringLiteral("ÁáÄäČčĎďÉéÍíĹĺĽľŇňÓóÔôŔŕŠšŤťÚúÝýŽž");
 
@@ -215,7 +195,7 @@ private slots:
         QCOMPARE(form.Image4->Picture().size(), QSize(902, 400));
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 5; ++c)
-                QCOMPARE(game.Cell(r, c), -1);
+                QCOMPARE(game.Shows({r, c}), -1);
 
         // Nothing is playable yet.
         QCOMPARE(form.Hraci, 0);
@@ -327,11 +307,11 @@ private slots:
         QCOMPARE(form.Plocha->Canvas, form.Image4->Canvas());
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 9; ++c)
-                QCOMPARE(game.Cell(r, c), c < columns ? -1 : -2);
+                QCOMPARE(game.Shows({r, c}), c < columns ? -1 : -2);
 
         // The board draws where the window shows it.
         form.Plocha->OtocKartu(columns - 1, 3);
-        QCOMPARE(game.Cell(3, columns - 1), form.Plocha->Karty[3][columns - 1].Oznacenie);
+        QCOMPARE(game.Shows({3, columns - 1}), game.Board().Id({3, columns - 1}));
     }
 
     // A new game whose pictures cannot be read leaves the game in progress whole.
@@ -355,7 +335,8 @@ private slots:
         form.Label1->setText(QStringLiteral("4"));
         form.Label5->setText(QStringLiteral("2"));
         form.Timer1->SetEnabled(true);
-        const QDeadlineTimer nextTick = form.Timer1->NextTick();
+        QElapsedTimer sinceStart;
+        sinceStart.start();
         const TPlocha *board = form.Plocha.get();
         const QImage picture = form.Image4->Picture().copy();
 
@@ -366,7 +347,10 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("not a picture");
         }
+        // Half-way through the turn's second, so that a restarted timer shows.
+        QTest::qWait(500);
         form.Button1->click();
+        const qint64 clickedAt = sinceStart.elapsed();
 
         QCOMPARE(game.script.errors.size(), 1);
         QVERIFY2(game.script.errors.first().contains(broken),
@@ -386,7 +370,12 @@ private slots:
         QCOMPARE(form.Label1->text(), QStringLiteral("4"));
         QCOMPARE(form.Label5->text(), QStringLiteral("2"));
         QVERIFY(form.Timer1->Enabled());
-        QCOMPARE(form.Timer1->NextTick().deadlineNSecs(), nextTick.deadlineNSecs());
+        // The next tick keeps the schedule the timer had before the click.
+        QTRY_COMPARE_WITH_TIMEOUT(form.Sekundy, uint8_t(5), 10000);
+        QVERIFY2(sinceStart.elapsed() < clickedAt + 1000,
+                 qPrintable(QStringLiteral("clicked at %1 ms, ticked by %2 ms")
+                                .arg(clickedAt)
+                                .arg(sinceStart.elapsed())));
     }
 
     void panelsStayAtTheRightEdge_data() {
@@ -409,234 +398,6 @@ private slots:
         game.form->resize(client);
         QCOMPARE(game.form->Panel1->geometry(), panel1);
         QCOMPARE(game.form->Panel2->geometry(), panel2);
-    }
-
-    // Enabling a running timer keeps its schedule; disabling stops it; enabling
-    // a stopped one starts a full interval from then.
-    void timerEnabledSemantics() {
-        TTimer timer;
-        QVERIFY(timer.Enabled());
-        QCOMPARE(timer.Interval(), 1000);
-        timer.SetEnabled(false);
-        QVERIFY(!timer.Enabled());
-        QVERIFY(timer.NextTick().isForever());
-
-        timer.SetEnabled(true);
-        QVERIFY(timer.Enabled());
-        const QDeadlineTimer first = timer.NextTick();
-        QVERIFY(first.remainingTime() > 900 && first.remainingTime() <= 1000);
-        timer.SetEnabled(true);
-        QCOMPARE(timer.NextTick().deadlineNSecs(), first.deadlineNSecs());
-
-        timer.SetEnabled(false);
-        timer.SetEnabled(true);
-        QVERIFY(timer.NextTick().deadlineNSecs() > first.deadlineNSecs());
-    }
-
-    void timerTicksReachTheHandler() {
-        TTimer timer;
-        int ticks = 0;
-        timer.OnTimer = [&] { ++ticks; };
-        timer.SetEnabled(false);
-        timer.SetInterval(1);
-        timer.SetEnabled(true);
-        QTRY_VERIFY(ticks >= 2);
-        QVERIFY(timer.Enabled());
-    }
-
-    // The box is modal, yet the timer goes on ticking while it is open: here a
-    // tick is what closes it.
-    void messageBoxKeepsTimerTicking() {
-        TTimer timer;
-        timer.SetEnabled(false);
-        timer.SetInterval(1);
-        QString title, text;
-        timer.OnTimer = [&] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                title = box->windowTitle();
-                text = box->text();
-                box->close();
-            }
-        };
-        timer.SetEnabled(true);
-        platform::ShowMessage(QStringLiteral("Uloženie prebehlo úspešne"));
-        QCOMPARE(title, QStringLiteral("project1"));
-        QCOMPARE(text, QStringLiteral("Uloženie prebehlo úspešne"));
-    }
-
-    void errorBoxOffersGoOnOrEnd() {
-        QStringList buttons;
-        QString title, text;
-        QTimer::singleShot(0, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            QVERIFY(box);
-            title = box->windowTitle();
-            text = box->text();
-            for (QAbstractButton *b : box->buttons())
-                buttons << b->text();
-            box->defaultButton()->click();
-        });
-        platform::Guard([] { throw platform::PictureError(QStringLiteral("Chýba obrázok.")); });
-        QCOMPARE(title, QStringLiteral("project1"));
-        QCOMPARE(text, QStringLiteral("Chýba obrázok."));
-        buttons.sort();
-        QCOMPARE(buttons,
-                 QStringList({QStringLiteral("Pokračovať"), QStringLiteral("Ukončiť program")}));
-    }
-
-    // Whatever a handler throws stops it there and reaches the display only.
-    void guardStopsTheHandlerAndShowsTheError() {
-        platform::ScopedDialogScript script;
-        bool after = false;
-        platform::Guard([&] {
-            throw platform::ConvertError(QStringLiteral("\"x\" nie je číslo."));
-            after = true;
-        });
-        platform::Guard([] { throw std::runtime_error("disk full"); });
-        QPushButton source;
-        QObject::connect(&source, &QPushButton::clicked, platform::Guarded([] {
-            throw platform::InOutError(QStringLiteral("I/O"));
-        }));
-        source.click();
-        QVERIFY(!after);
-        QCOMPARE(script.errors, QStringList({QStringLiteral("\"x\" nie je číslo."),
-                                             QStringLiteral("disk full"), QStringLiteral("I/O")}));
-    }
-
-    void fileDialogsFromScript() {
-        platform::ScopedDialogScript script;
-        script.fileAnswers = {QStringLiteral("hra"), std::nullopt};
-        platform::TSaveDialog save;
-        platform::TOpenDialog open;
-        QVERIFY(save.Execute());
-        QCOMPARE(save.FileName, QDir::current().absoluteFilePath(QStringLiteral("hra")));
-        QVERIFY(!open.Execute());
-        QCOMPARE(script.fileDialogs, QStringList({QStringLiteral("save"), QStringLiteral("open")}));
-    }
-
-    // The real dialogs: the open dialog takes a name that does not exist, the
-    // save dialog replaces a file without asking.
-    void realFileDialogs_data() {
-        QTest::addColumn<bool>("save");
-        QTest::addColumn<bool>("exists");
-        QTest::newRow("open a new name") << false << false;
-        QTest::newRow("save over a file") << true << true;
-    }
-    void realFileDialogs() {
-        QFETCH(bool, save);
-        QFETCH(bool, exists);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("hra.txt"));
-        if (exists) {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        }
-        QTimer::singleShot(0, [&] {
-            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
-            QVERIFY(dialog->defaultSuffix().isEmpty());
-            dialog->selectFile(path);
-            static_cast<QDialog *>(dialog)->accept(); // QFileDialog checks the name here
-        });
-        // A question box would block; whatever is still open is closed, so the
-        // test fails instead of hanging.
-        QTimer watchdog;
-        connect(&watchdog, &QTimer::timeout, [] {
-            if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                modal->reject();
-        });
-        watchdog.start(2000);
-        platform::TOpenDialog open;
-        platform::TSaveDialog saveDialog;
-        platform::TFileDialog &dialog =
-            save ? static_cast<platform::TFileDialog &>(saveDialog) : open;
-        QVERIFY(dialog.Execute());
-        QCOMPARE(dialog.FileName, path);
-    }
-
-    void imageShowsRetainedPictureClipped() {
-        TImage image;
-        image.resize(902, 400);
-        platform::TCanvas *canvas = image.Canvas();
-        QCOMPARE(image.Picture().size(), QSize(902, 400));
-        canvas->SetBrushColor(Qt::red);
-        canvas->FillRect(QRect(850, 0, 52, 400));
-        canvas->SetBrushColor(Qt::blue);
-        canvas->FillRect(QRect(0, 0, 10, 10));
-        image.SetWidth(900);
-        QCOMPARE(image.Canvas(), canvas);
-        QCOMPARE(image.Picture().size(), QSize(902, 400));
-
-        const QImage shown = image.grab().toImage();
-        QCOMPARE(shown.size(), QSize(900, 400));
-        QCOMPARE(QColor(shown.pixel(5, 5)), QColor(Qt::blue));
-        QCOMPARE(QColor(shown.pixel(899, 399)), QColor(Qt::red));
-        QCOMPARE(QColor(shown.pixel(400, 200)), QColor(Qt::white));
-    }
-
-    void imageRepaintsOnlyWhatChanged() {
-        TImage image;
-        image.resize(902, 400);
-        platform::TCanvas *canvas = image.Canvas();
-        image.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&image));
-        PaintRecorder recorder;
-        image.installEventFilter(&recorder);
-        canvas->SetBrushColor(Qt::green);
-        canvas->FillRect(QRect(300, 100, 100, 100));
-        QTRY_VERIFY(!recorder.regions.isEmpty());
-        QCOMPARE(recorder.regions.first().boundingRect(), QRect(300, 100, 100, 100));
-    }
-
-    // Left press captures: its release is reported wherever it happens. Other
-    // buttons are reported only when released over the picture.
-    void imageReportsReleases_data() {
-        QTest::addColumn<Qt::MouseButton>("button");
-        QTest::addColumn<QPoint>("release");
-        QTest::addColumn<bool>("reported");
-        QTest::newRow("left outside") << Qt::LeftButton << QPoint(250, 250) << true;
-        QTest::newRow("left inside") << Qt::LeftButton << QPoint(60, 70) << true;
-        QTest::newRow("right outside") << Qt::RightButton << QPoint(250, 250) << false;
-        QTest::newRow("right inside") << Qt::RightButton << QPoint(60, 70) << true;
-    }
-    void imageReportsReleases() {
-        QFETCH(Qt::MouseButton, button);
-        QFETCH(QPoint, release);
-        QFETCH(bool, reported);
-        QWidget window;
-        window.resize(300, 300);
-        TImage image(&window);
-        image.setGeometry(0, 0, 100, 100);
-        struct Call {
-            Qt::MouseButton button;
-            Qt::MouseButtons held;
-            QPoint at;
-        };
-        QList<Call> downs, ups;
-        image.OnMouseDown = [&](Qt::MouseButton b, Qt::MouseButtons h, int x, int y) {
-            downs << Call{b, h, {x, y}};
-        };
-        image.OnMouseUp = [&](Qt::MouseButton b, Qt::MouseButtons h, int x, int y) {
-            ups << Call{b, h, {x, y}};
-        };
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-        // Through the window, so Qt decides which widget gets each event.
-        QTest::mousePress(window.windowHandle(), button, {}, QPoint(40, 30));
-        QTest::mouseMove(window.windowHandle(), release);
-        QTest::mouseRelease(window.windowHandle(), button, {}, release);
-
-        QCOMPARE(downs.size(), 1);
-        QCOMPARE(downs[0].button, button);
-        QVERIFY(downs[0].held & button);
-        QCOMPARE(downs[0].at, QPoint(40, 30));
-        QCOMPARE(ups.size(), reported ? 1 : 0);
-        if (reported) {
-            QCOMPARE(ups[0].button, button);
-            QCOMPARE(ups[0].at, release);
-        }
     }
 
     // The keyboard's frame is drawn over the board on the screen only: the
@@ -671,7 +432,7 @@ private slots:
 
         // Turning the card under the frame draws its face beneath the frame.
         QTest::keyClick(form.Image4, Qt::Key_Space);
-        QCOMPARE(game.Cell(1, 8), form.Plocha->Karty[1][8].Oznacenie);
+        QCOMPARE(game.Shows({1, 8}), game.Board().Id({1, 8}));
         QCOMPARE(screen().pixelColor(800, 150), QColor(Qt::black));
 
         // Without focus there is no frame; a narrower board keeps it inside.
@@ -715,18 +476,18 @@ private slots:
         QFile namesFile(QDir(DATA_DIR).filePath("kartix3-names.txt"));
         QVERIFY(namesFile.open(QIODevice::ReadOnly));
         const QStringList names = QString::fromUtf8(namesFile.readAll()).split('\n');
-        const int id = form.Plocha->Karty[2][3].Oznacenie;
-        game.Press(2, 3);
+        const int id = game.Board().Id({2, 3});
+        game.Press({2, 3});
         QCOMPARE(table->cellAt(2, 3)->text(QAccessible::Name), names[id]);
         QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name), QString("Rub karty"));
 
         // The cell's own action turns its card as a click does; a pair is found.
-        QPoint partner;
-        for (const QPoint &p : game.CellsOf(id))
-            if (p != QPoint(3, 2))
-                partner = p;
+        Cell partner;
+        for (const Cell &c : game.Board().CellsOf(id))
+            if (!(c == Cell{2, 3}))
+                partner = c;
         game.Release();
-        QAccessibleInterface *other = table->cellAt(partner.y(), partner.x());
+        QAccessibleInterface *other = table->cellAt(partner.row, partner.col);
         other->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(form.Skore1, 1);
         QCOMPARE(other->text(QAccessible::Name), QString("Nájdená"));
@@ -777,9 +538,10 @@ private slots:
         TForm1 &form = *game.form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const QList<QPair<TImage *, QRadioButton *>> previews = {{form.Image2, form.RadioButton4},
-                                                                 {form.Image3, form.RadioButton5},
-                                                                 {form.Image1, form.RadioButton3}};
+        const QList<QPair<platform::TImage *, QRadioButton *>> previews = {
+            {form.Image2, form.RadioButton4},
+            {form.Image3, form.RadioButton5},
+            {form.Image1, form.RadioButton3}};
         for (const auto &[image, button] : previews) {
             QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(50, 50));
             QVERIFY2(button->isChecked(), qPrintable(button->objectName()));

@@ -7,27 +7,19 @@ TTimer::TTimer(QObject *parent) : QObject(parent) {
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(1000);
     connect(&timer_, &QTimer::timeout, this, &TTimer::tick);
-    start();
+    timer_.start();
 }
 
 void TTimer::SetEnabled(bool enabled) {
     if (enabled == timer_.isActive())
         return;
-    if (enabled) {
-        start();
-    } else {
+    if (enabled)
+        timer_.start();
+    else
         timer_.stop();
-        nextTick_ = QDeadlineTimer(QDeadlineTimer::Forever);
-    }
-}
-
-void TTimer::start() {
-    timer_.start();
-    nextTick_ = QDeadlineTimer(timer_.interval(), Qt::PreciseTimer);
 }
 
 void TTimer::tick() {
-    nextTick_ += timer_.interval();
     if (OnTimer)
         OnTimer();
 }

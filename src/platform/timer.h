@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDeadlineTimer>
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -24,17 +23,12 @@ public:
     // Takes effect at the next start.
     void SetInterval(int milliseconds) { timer_.setInterval(milliseconds); }
 
-    // When the next tick is due; a restart moves it, a repeated enable does not.
-    QDeadlineTimer NextTick() const { return nextTick_; }
-
     std::function<void()> OnTimer;
 
 private:
-    void start();
     void tick();
 
     QTimer timer_;
-    QDeadlineTimer nextTick_{QDeadlineTimer::Forever};
 };
 
 } // namespace platform

@@ -1,0 +1,317 @@
+// The platform pieces the window is built from: the timer, message boxes, the
+// error display, file dialogs and the picture control.
+#include "platform/dialogs.h"
+#include "platform/errordisplay.h"
+#include "platform/errors.h"
+#include "platform/image.h"
+#include "platform/timer.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <stdexcept>
+
+using platform::TImage;
+using platform::TTimer;
+
+namespace {
+
+// Closes a modal window still open after `ms`, so that a test waiting for a
+// box fails instead of hanging; Fired() tells that it had to.
+class ModalWatchdog {
+public:
+    explicit ModalWatchdog(int ms = 5000) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            fired_ = true;
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        });
+        timer_.start(ms);
+    }
+    bool Fired() const { return fired_; }
+
+private:
+    QTimer timer_;
+    bool fired_ = false;
+};
+
+// Records the regions of the paint events a widget receives.
+struct PaintRecorder : QObject {
+    QList<QRegion> regions;
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            regions << static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+} // namespace
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+
+private slots:
+    void timerComesEnabledWithOneSecond() {
+        TTimer timer;
+        QVERIFY(timer.Enabled());
+        QCOMPARE(timer.Interval(), 1000);
+        timer.SetEnabled(false);
+        QVERIFY(!timer.Enabled());
+    }
+
+    // When ticks arrive, seen on the clock: half-way through the first second
+    // the timer is enabled again, disabled, or disabled and enabled.
+    void timerTicksInTime_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("enabled again: the schedule stays") << "enable";
+        QTest::newRow("disabled: no tick") << "disable";
+        QTest::newRow("disabled and enabled: a full second from then") << "restart";
+    }
+    void timerTicksInTime() {
+        QFETCH(QString, action);
+        TTimer timer;
+        QElapsedTimer clock;
+        clock.start();
+        QList<qint64> ticks;
+        timer.OnTimer = [&] { ticks << clock.elapsed(); };
+        qint64 changedAt = -1;
+        QTimer::singleShot(500, Qt::PreciseTimer, [&] {
+            changedAt = clock.elapsed();
+            if (action == "enable") {
+                timer.SetEnabled(true);
+                return;
+            }
+            timer.SetEnabled(false);
+            if (action == "restart")
+                timer.SetEnabled(true);
+        });
+        if (action == "disable") {
+            QTest::qWait(2200); // only time shows that no tick comes
+            QVERIFY(changedAt >= 0);
+            QVERIFY(ticks.isEmpty());
+            QVERIFY(!timer.Enabled());
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!ticks.isEmpty(), 10000);
+        QVERIFY(changedAt >= 0);
+        QVERIFY(timer.Enabled());
+        const QString when =
+            QStringLiteral("changed at %1 ms, ticked at %2 ms").arg(changedAt).arg(ticks[0]);
+        if (action == "enable")
+            QVERIFY2(ticks[0] >= 995 && ticks[0] < changedAt + 1000, qPrintable(when));
+        else
+            QVERIFY2(ticks[0] >= changedAt + 995, qPrintable(when));
+    }
+
+    // The box is modal, yet the timer goes on ticking while it is open: here the
+    // third tick is what closes it.
+    void messageBoxKeepsTimerTicking() {
+        ModalWatchdog watchdog;
+        TTimer timer;
+        timer.SetEnabled(false);
+        timer.SetInterval(1);
+        QString title, text;
+        int ticksWhileOpen = 0;
+        timer.OnTimer = [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || ++ticksWhileOpen < 3)
+                return;
+            title = box->windowTitle();
+            text = box->text();
+            box->close();
+        };
+        timer.SetEnabled(true);
+        platform::ShowMessage(QStringLiteral("Uloženie prebehlo úspešne"));
+        QVERIFY(!watchdog.Fired());
+        QCOMPARE(ticksWhileOpen, 3);
+        QCOMPARE(title, QStringLiteral("project1"));
+        QCOMPARE(text, QStringLiteral("Uloženie prebehlo úspešne"));
+    }
+
+    void errorBoxOffersGoOnOrEnd() {
+        ModalWatchdog watchdog;
+        QStringList buttons;
+        QString title, text;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return; // the watchdog ends whatever opened instead
+            title = box->windowTitle();
+            text = box->text();
+            for (QAbstractButton *b : box->buttons())
+                buttons << b->text();
+            box->defaultButton()->click();
+        });
+        platform::Guard([] { throw platform::PictureError(QStringLiteral("Chýba obrázok.")); });
+        QVERIFY(!watchdog.Fired());
+        QCOMPARE(title, QStringLiteral("project1"));
+        QCOMPARE(text, QStringLiteral("Chýba obrázok."));
+        buttons.sort();
+        QCOMPARE(buttons,
+                 QStringList({QStringLiteral("Pokračovať"), QStringLiteral("Ukončiť program")}));
+    }
+
+    // Whatever a handler throws stops it there and reaches the display only.
+    void guardStopsTheHandlerAndShowsTheError() {
+        platform::ScopedDialogScript script;
+        bool after = false;
+        platform::Guard([&] {
+            throw platform::ConvertError(QStringLiteral("\"x\" nie je číslo."));
+            after = true;
+        });
+        platform::Guard([] { throw std::runtime_error("disk full"); });
+        QPushButton source;
+        QObject::connect(&source, &QPushButton::clicked, platform::Guarded([] {
+            throw platform::InOutError(QStringLiteral("I/O"));
+        }));
+        source.click();
+        QVERIFY(!after);
+        QCOMPARE(script.errors, QStringList({QStringLiteral("\"x\" nie je číslo."),
+                                             QStringLiteral("disk full"), QStringLiteral("I/O")}));
+    }
+
+    void fileDialogsFromScript() {
+        platform::ScopedDialogScript script;
+        script.fileAnswers = {QStringLiteral("hra"), std::nullopt};
+        platform::TSaveDialog save;
+        platform::TOpenDialog open;
+        QVERIFY(save.Execute());
+        QCOMPARE(save.FileName, QDir::current().absoluteFilePath(QStringLiteral("hra")));
+        QVERIFY(!open.Execute());
+        QCOMPARE(script.fileDialogs, QStringList({QStringLiteral("save"), QStringLiteral("open")}));
+    }
+
+    // The real dialogs: the open dialog takes a name that does not exist, the
+    // save dialog replaces a file without asking.
+    void realFileDialogs_data() {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("open a new name") << false << false;
+        QTest::newRow("save over a file") << true << true;
+    }
+    void realFileDialogs() {
+        QFETCH(bool, save);
+        QFETCH(bool, exists);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("hra.txt"));
+        if (exists) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+            QVERIFY(dialog->defaultSuffix().isEmpty());
+            dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept(); // QFileDialog checks the name here
+        });
+        // A question box would block; the watchdog closes it and the test fails.
+        ModalWatchdog watchdog(2000);
+        platform::TOpenDialog open;
+        platform::TSaveDialog saveDialog;
+        platform::TFileDialog &dialog =
+            save ? static_cast<platform::TFileDialog &>(saveDialog) : open;
+        QVERIFY(dialog.Execute());
+        QVERIFY(!watchdog.Fired());
+        QCOMPARE(dialog.FileName, path);
+    }
+
+    void imageShowsRetainedPictureClipped() {
+        TImage image;
+        image.resize(902, 400);
+        platform::TCanvas *canvas = image.Canvas();
+        QCOMPARE(image.Picture().size(), QSize(902, 400));
+        canvas->SetBrushColor(Qt::red);
+        canvas->FillRect(QRect(850, 0, 52, 400));
+        canvas->SetBrushColor(Qt::blue);
+        canvas->FillRect(QRect(0, 0, 10, 10));
+        image.SetWidth(900);
+        QCOMPARE(image.Canvas(), canvas);
+        QCOMPARE(image.Picture().size(), QSize(902, 400));
+
+        const QImage shown = image.grab().toImage();
+        QCOMPARE(shown.size(), QSize(900, 400));
+        QCOMPARE(QColor(shown.pixel(5, 5)), QColor(Qt::blue));
+        QCOMPARE(QColor(shown.pixel(899, 399)), QColor(Qt::red));
+        QCOMPARE(QColor(shown.pixel(400, 200)), QColor(Qt::white));
+    }
+
+    void imageRepaintsOnlyWhatChanged() {
+        TImage image;
+        image.resize(902, 400);
+        platform::TCanvas *canvas = image.Canvas();
+        image.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&image));
+        PaintRecorder recorder;
+        image.installEventFilter(&recorder);
+        canvas->SetBrushColor(Qt::green);
+        canvas->FillRect(QRect(300, 100, 100, 100));
+        QTRY_VERIFY(!recorder.regions.isEmpty());
+        QCOMPARE(recorder.regions.first().boundingRect(), QRect(300, 100, 100, 100));
+    }
+
+    // Left press captures: its release is reported wherever it happens. Other
+    // buttons are reported only when released over the picture.
+    void imageReportsReleases_data() {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<QPoint>("release");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("left outside") << Qt::LeftButton << QPoint(250, 250) << true;
+        QTest::newRow("left inside") << Qt::LeftButton << QPoint(60, 70) << true;
+        QTest::newRow("right outside") << Qt::RightButton << QPoint(250, 250) << false;
+        QTest::newRow("right inside") << Qt::RightButton << QPoint(60, 70) << true;
+    }
+    void imageReportsReleases() {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(QPoint, release);
+        QFETCH(bool, reported);
+        QWidget window;
+        window.resize(300, 300);
+        TImage image(&window);
+        image.setGeometry(0, 0, 100, 100);
+        struct Call {
+            Qt::MouseButton button;
+            Qt::MouseButtons held;
+            QPoint at;
+        };
+        QList<Call> downs, ups;
+        image.OnMouseDown = [&](Qt::MouseButton b, Qt::MouseButtons h, int x, int y) {
+            downs << Call{b, h, {x, y}};
+        };
+        image.OnMouseUp = [&](Qt::MouseButton b, Qt::MouseButtons h, int x, int y) {
+            ups << Call{b, h, {x, y}};
+        };
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        // Through the window, so Qt decides which widget gets each event.
+        QTest::mousePress(window.windowHandle(), button, {}, QPoint(40, 30));
+        QTest::mouseMove(window.windowHandle(), release);
+        QTest::mouseRelease(window.windowHandle(), button, {}, release);
+
+        QCOMPARE(downs.size(), 1);
+        QCOMPARE(downs[0].button, button);
+        QVERIFY(downs[0].held & button);
+        QCOMPARE(downs[0].at, QPoint(40, 30));
+        QCOMPARE(ups.size(), reported ? 1 : 0);
+        if (reported) {
+            QCOMPARE(ups[0].button, button);
+            QCOMPARE(ups[0].at, release);
+        }
+    }
+};
+
+QTEST_MAIN(TestPlatform)
+#include "test_platform.moc"
