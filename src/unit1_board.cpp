@@ -130,7 +130,7 @@ void BoardCells::Sync() {
         if (labels_[i] == labels[i]->text())
             continue;
         labels_[i] = labels[i]->text();
-        news << QStringLiteral("%1 %2").arg(captions[i]->text(), labels_[i]);
+        news << QStringLiteral("%1: %2").arg(captions[i]->text(), labels_[i]);
     }
     // What the window showed before anything was played is not news.
     if (!primed_) {

@@ -501,6 +501,31 @@ private slots:
         QCOMPARE(table->cellAt(3, 8)->text(QAccessible::Name), QString("Rub karty"));
     }
 
+    // What a screen reader is told as the game goes, in words: the board's
+    // description holds the news of the last event.
+    void newsOfTheGame() {
+        Game game;
+        TForm1 &form = *game.form;
+        game.Choose(1, 1, 2, 5);
+        form.Button1Click();
+        QAccessibleInterface *board = QAccessible::queryAccessibleInterface(form.Image4);
+        auto news = [&] {
+            QCoreApplication::processEvents(); // the news is gathered after the event
+            return board->text(QAccessible::Description);
+        };
+        news();
+        game.KeepOnly({1, 4});
+        const QList<Cell> cats = game.Board().CellsOf(1);
+        game.Click(cats[0]);
+        QCOMPARE(news(), QString("Otočená karta: Mačka"));
+        game.Press(cats[1]);
+        QCOMPARE(news(), QString("Otočená karta: Mačka"));
+        game.Release();
+        QCOMPARE(news(), QString("Nájdený pár: Mačka. Na ťahu je: Počítač. Skóre Hráča 1: 1"));
+        form.Timer1Timer(); // a tick changes only the time, which is no news
+        QCOMPARE(news(), QString("Nájdený pár: Mačka. Na ťahu je: Počítač. Skóre Hráča 1: 1"));
+    }
+
     // Every face of every set has a name to read, and the controls without
     // a caption of their own have one for the screen reader.
     void namesForTheScreenReader() {
