@@ -1,10 +1,16 @@
 // Checks the committed card pictures in data/: sizes and 24-bit BMP headers the game's
-// loader relies on, and that every face can be told apart from every other face of its
-// set and from the card back.
+// loader relies on, that every face can be told apart from every other face of its set
+// and from the card back, and the files of face names beside the sheets.
+
+#include "likeness.h"
 
 #include <QFile>
 #include <QImage>
+#include <QSet>
+#include <QStringDecoder>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -59,6 +65,21 @@ QImage loadRgb(const QString &path) {
     return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
+QList<QImage> sheetTiles(const QImage &sheet) {
+    QList<QImage> tiles;
+    for (int k = 0; k < TilesPerSheet; ++k)
+        tiles << sheet.copy(Tile * k, 0, Tile, Tile);
+    return tiles;
+}
+
+// Share of the compared area that stands out from the face's ground.
+double figureShare(const likeness::Digest &digest) {
+    double sum = 0;
+    for (const double cell : digest.shape)
+        sum += cell;
+    return sum / digest.shape.size();
+}
+
 } // namespace
 
 class TestCardArt : public QObject {
@@ -75,13 +96,15 @@ private slots:
 
     void sheet_data() {
         QTest::addColumn<QString>("file");
-        QTest::newRow("silhouettes") << QStringLiteral("kartix1.bmp");
-        QTest::newRow("colour") << QStringLiteral("kartix2.bmp");
-        QTest::newRow("named") << QStringLiteral("kartix3.bmp");
+        QTest::addColumn<int>("set");
+        QTest::newRow("silhouettes") << QStringLiteral("kartix1.bmp") << 0;
+        QTest::newRow("colour") << QStringLiteral("kartix2.bmp") << 1;
+        QTest::newRow("named") << QStringLiteral("kartix3.bmp") << 2;
     }
 
     void sheet() {
         QFETCH(QString, file);
+        QFETCH(int, set);
         const QString path = dataPath(file);
         QCOMPARE(bmpBitsPerPixel(path), 24);
         const QImage sheet = loadRgb(path);
@@ -90,10 +113,7 @@ private slots:
         const QImage back = loadRgb(dataPath(QStringLiteral("pozadie.bmp")));
         QCOMPARE(back.size(), QSize(Tile, Tile));
 
-        QList<QImage> tiles;
-        for (int k = 0; k < TilesPerSheet; ++k)
-            tiles << sheet.copy(Tile * k, 0, Tile, Tile);
-
+        const QList<QImage> tiles = sheetTiles(sheet);
         for (int i = 0; i < TilesPerSheet; ++i) {
             const QByteArray tile = QByteArray::number(i);
             QVERIFY2(detailShare(tiles[i]) > 0.05, "blank tile " + tile);
@@ -102,6 +122,105 @@ private slots:
                 QVERIFY2(clearlyDifferent(tiles[i], tiles[j]),
                          "tiles " + tile + " and " + QByteArray::number(j) + " look alike");
         }
+
+        // No two faces a child could take for one another, judged on colour and silhouette.
+        std::vector<likeness::Digest> digests;
+        for (const QImage &tile : tiles)
+            digests.push_back(likeness::digest(tile, likeness::comparedArea(set)));
+        for (int i = 0; i < TilesPerSheet; ++i) {
+            for (int j = i + 1; j < TilesPerSheet; ++j) {
+                const likeness::Distance d = likeness::distance(digests[i], digests[j]);
+                QVERIFY2(d.combined() >= likeness::NearDuplicate,
+                         qPrintable(QStringLiteral("faces %1 and %2 are near-duplicates: "
+                                                   "distance %3 (colour %4, shape %5)")
+                                        .arg(i)
+                                        .arg(j)
+                                        .arg(d.combined(), 0, 'f', 3)
+                                        .arg(d.colour, 0, 'f', 3)
+                                        .arg(d.shape, 0, 'f', 3)));
+            }
+        }
+    }
+
+    // The silhouettes look about equally big: a compact bat is drawn smaller than its box
+    // allows, a thin flamingo as large as it allows.
+    void silhouettesOfOneSize() {
+        const QList<QImage> tiles = sheetTiles(loadRgb(dataPath(QStringLiteral("kartix1.bmp"))));
+        QCOMPARE(tiles.size(), TilesPerSheet);
+        QList<double> shares;
+        for (const QImage &tile : tiles)
+            shares << figureShare(likeness::digest(tile, likeness::comparedArea(0)));
+        const auto [smallest, largest] = std::minmax_element(shares.begin(), shares.end());
+        QVERIFY2(*largest <= 2.0 * *smallest,
+                 qPrintable(QStringLiteral("face %1 covers %2, face %3 only %4")
+                                .arg(largest - shares.begin())
+                                .arg(*largest)
+                                .arg(smallest - shares.begin())
+                                .arg(*smallest)));
+    }
+
+    // Each colour face has a ground of its own, so that its colour alone already tells.
+    void colourGroundsOwn() {
+        const QList<QImage> tiles = sheetTiles(loadRgb(dataPath(QStringLiteral("kartix2.bmp"))));
+        QCOMPARE(tiles.size(), TilesPerSheet);
+        QList<QRgb> grounds;
+        for (const QImage &tile : tiles)
+            grounds << likeness::groundColour(tile, likeness::comparedArea(1));
+        for (int i = 0; i < TilesPerSheet; ++i) {
+            for (int j = i + 1; j < TilesPerSheet; ++j)
+                QVERIFY2(
+                    likeness::differs(grounds[i], grounds[j]),
+                    qPrintable(
+                        QStringLiteral("faces %1 and %2 share a ground colour").arg(i).arg(j)));
+        }
+    }
+
+    // Every named animal stands out from its sky, and every name keeps clear of the edge.
+    void namedFaces() {
+        const QList<QImage> tiles = sheetTiles(loadRgb(dataPath(QStringLiteral("kartix3.bmp"))));
+        QCOMPARE(tiles.size(), TilesPerSheet);
+        constexpr int margin = 6;
+        const QRect inner(margin, margin, Tile - 2 * margin, Tile - 2 * margin);
+        for (int k = 0; k < TilesPerSheet; ++k) {
+            const QByteArray tile = QByteArray::number(k);
+            const likeness::Digest picture = likeness::digest(tiles[k], likeness::comparedArea(2));
+            QVERIFY2(figureShare(picture) > 0.12, "the animal on tile " + tile + " is faint");
+            // Below the frame only the name is dark.
+            for (int y = 76; y < Tile; ++y) {
+                for (int x = 0; x < Tile; ++x) {
+                    if (!inner.contains(x, y) && qGray(tiles[k].pixel(x, y)) < 128)
+                        QFAIL("the name on tile " + tile + " comes within " +
+                              QByteArray::number(margin) + " px of the edge");
+                }
+            }
+        }
+    }
+
+    // One Slovak name a line for each face, in card order, for reading the cards aloud.
+    void faceNames_data() {
+        QTest::addColumn<QString>("file");
+        for (int s = 1; s <= 3; ++s)
+            QTest::newRow(qPrintable(QString::number(s)))
+                << QStringLiteral("kartix%1-names.txt").arg(s);
+    }
+
+    void faceNames() {
+        QFETCH(QString, file);
+        QFile names(dataPath(file));
+        QVERIFY(names.open(QIODevice::ReadOnly));
+        const QByteArray bytes = names.readAll();
+        QVERIFY2(!bytes.contains('\r'), "lines end in LF only");
+        QVERIFY(bytes.endsWith('\n'));
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8(bytes);
+        QVERIFY2(!utf8.hasError(), "not UTF-8");
+        const QStringList lines = text.chopped(1).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), TilesPerSheet);
+        for (const QString &line : lines) {
+            QVERIFY2(!line.trimmed().isEmpty() && line == line.trimmed(), qPrintable(line));
+            QVERIFY2(line.at(0).isUpper(), qPrintable(line));
+        }
+        QCOMPARE(QSet<QString>(lines.begin(), lines.end()).size(), TilesPerSheet);
     }
 
     void preview_data() {

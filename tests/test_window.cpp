@@ -23,6 +23,14 @@ QString captionOf(QWidget *w) {
     return QString();
 }
 
+// The names of a set's faces, as the program carries them.
+QStringList faceNames(int set) {
+    QFile file(QDir(DATA_DIR).filePath(QString("kartix%1-names.txt").arg(set)));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split('\n');
+}
+
 const QString SlovakLetters = QStringLiteral("ÁáÄäČčĎďÉéÍíĹĺĽľŇňÓóÔôŔŕŠšŤťÚúÝýŽž");
 
 } // namespace
@@ -473,9 +481,7 @@ private slots:
         QVERIFY(!table->cellAt(0, 7));
 
         // A turned card reads its face's name from the set's names.
-        QFile namesFile(QDir(DATA_DIR).filePath("kartix3-names.txt"));
-        QVERIFY(namesFile.open(QIODevice::ReadOnly));
-        const QStringList names = QString::fromUtf8(namesFile.readAll()).split('\n');
+        const QStringList names = faceNames(3);
         const int id = game.Board().Id({2, 3});
         game.Press({2, 3});
         QCOMPARE(table->cellAt(2, 3)->text(QAccessible::Name), names[id]);
@@ -514,16 +520,17 @@ private slots:
             return board->text(QAccessible::Description);
         };
         news();
+        const QString cat = faceNames(2)[1];
         game.KeepOnly({1, 4});
         const QList<Cell> cats = game.Board().CellsOf(1);
         game.Click(cats[0]);
-        QCOMPARE(news(), QString("Otočená karta: Mačka"));
+        QCOMPARE(news(), "Otočená karta: " + cat);
         game.Press(cats[1]);
-        QCOMPARE(news(), QString("Otočená karta: Mačka"));
+        QCOMPARE(news(), "Otočená karta: " + cat);
         game.Release();
-        QCOMPARE(news(), QString("Nájdený pár: Mačka. Na ťahu je: Počítač. Skóre Hráča 1: 1"));
+        QCOMPARE(news(), "Nájdený pár: " + cat + ". Na ťahu je: Počítač. Skóre Hráča 1: 1");
         form.Timer1Timer(); // a tick changes only the time, which is no news
-        QCOMPARE(news(), QString("Nájdený pár: Mačka. Na ťahu je: Počítač. Skóre Hráča 1: 1"));
+        QCOMPARE(news(), "Nájdený pár: " + cat + ". Na ťahu je: Počítač. Skóre Hráča 1: 1");
     }
 
     // Every face of every set has a name to read, and the controls without

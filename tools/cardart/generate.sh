@@ -1,6 +1,7 @@
 #!/bin/sh
-# Regenerates the card pictures, card back, set previews and application icons
-# in data/. Output is byte-identical from run to run on the same Debian release.
+# Regenerates the card pictures, their files of face names, the card back, the set
+# previews and the application icons in data/. Output is byte-identical from run to
+# run on the same Debian release.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)

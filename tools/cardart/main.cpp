@@ -1,7 +1,11 @@
-// Draws the card pictures for project1: three sheets of 18 faces, the card back,
-// one preview card per set and the application icon in several sizes.
+// Draws the card pictures for project1: three sheets of 18 faces with a file of their
+// Slovak names each, the card back, one preview card per set and the application icon
+// in several sizes.
 //
-//   cardart DATA_DIR [CONTACT_SHEET.png]
+//   cardart DATA_DIR
+//
+// It prints the two faces of each set that look most alike, and refuses to write a set
+// whose closest pair are near-duplicates or whose named animals are too pale on their sky.
 //
 // Pictures come from Noto Color Emoji, names from DejaVu Sans Bold. Both fonts are
 // loaded from their Debian paths, so the output never depends on fontconfig's choice.
@@ -21,7 +25,10 @@
 #include <QRadialGradient>
 #include <QStringList>
 
+#include "likeness.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -41,46 +48,82 @@ const char *const NameFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bo
 constexpr int EmojiPixelSize = 136;
 
 struct Subject {
-    char32_t emoji;
-    const char *name; // Slovak name, printed on set 3 only
+    const char *emoji; // UTF-8, a single code point or a ZWJ sequence
+    const char *name;  // Slovak name: printed on set 3, read aloud on every set
 };
+using Faces = std::array<Subject, TilesPerSheet>;
 
-// Set 1: whole-body animals whose outline alone gives them away.
-const Subject Silhouettes[TilesPerSheet] = {
-    {U'\U0001F986', "kačica"},    {U'\U0001F992', "žirafa"},       {U'\U0001F42B', "ťava"},
-    {U'\U0001F408', "mačka"},     {U'\U0001F9AE', "pes"},          {U'\U0001F40E', "kôň"},
-    {U'\U0001F407', "zajac"},     {U'\U0001F98C', "jeleň"},        {U'\U0001F43F', "veverička"},
-    {U'\U0001F401', "myš"},       {U'\U0001F996', "tyranosaurus"}, {U'\U0001F413', "kohút"},
-    {U'\U0001F98B', "motýľ"},     {U'\U0001F980', "krab"},         {U'\U0001F998', "klokan"},
-    {U'\U0001F9A9', "plameniak"}, {U'\U0001F987', "netopier"},     {U'\U0001F42C', "delfín"},
-};
+// Set 1: whole-body animals whose outline alone gives them away, none of them carrying
+// anything (a harness or a saddle turns into a stray loop in black).
+const Faces Silhouettes = {{
+    {"🦆", "Kačica"},
+    {"🦒", "Žirafa"},
+    {"🐈", "Mačka"},
+    {"🐎", "Kôň"},
+    {"🐇", "Zajac"},
+    {"🐿", "Veverička"},
+    {"🦖", "Tyranosaurus"},
+    {"🐓", "Kohút"},
+    {"🦋", "Motýľ"},
+    {"🦀", "Krab"},
+    {"🦘", "Klokan"},
+    {"🦩", "Plameniak"},
+    {"🦇", "Netopier"},
+    {"🐬", "Delfín"},
+    {"🦂", "Škorpión"},
+    {"🐜", "Mravec"},
+    {"🦔", "Ježko"},
+    {"🐧", "Tučniak"},
+}};
 
-// Set 2: animal heads in colour.
-const Subject Heads[TilesPerSheet] = {
-    {U'\U0001F436', "pes"},   {U'\U0001F431', "mačka"}, {U'\U0001F42D', "myš"},
-    {U'\U0001F430', "zajac"}, {U'\U0001F98A', "líška"}, {U'\U0001F43B', "medveď"},
-    {U'\U0001F43C', "panda"}, {U'\U0001F428', "koala"}, {U'\U0001F42F', "tiger"},
-    {U'\U0001F981', "lev"},   {U'\U0001F42E', "krava"}, {U'\U0001F437', "prasa"},
-    {U'\U0001F438', "žaba"},  {U'\U0001F435', "opica"}, {U'\U0001F414', "sliepka"},
-    {U'\U0001F434', "kôň"},   {U'\U0001F989', "sova"},  {U'\U0001F984', "jednorožec"},
+// Set 2: heads in colour, each on a ground of its own colour chosen to stand apart
+// from the animal, so that the colour alone already narrows the search.
+struct Head {
+    Subject subject;
+    QRgb ground;
 };
+const std::array<Head, TilesPerSheet> Heads = {{
+    {{"🐶", "Pes"}, 0x1e63d6},
+    {{"🐱", "Mačka"}, 0x7e57c2},
+    {{"🐰", "Zajac"}, 0x43a047},
+    {{"🦊", "Líška"}, 0x00897b},
+    {{"🐻", "Medveď"}, 0xfdd835},
+    {{"🐼", "Panda"}, 0xe53935},
+    {{"🦁", "Lev"}, 0x4fc3f7},
+    {{"🐮", "Krava"}, 0xc0e040},
+    {{"🐷", "Prasa"}, 0x1a237e},
+    {{"🐸", "Žaba"}, 0xf8a5c2},
+    {{"🐔", "Sliepka"}, 0x8d5524},
+    {{"🐴", "Kôň"}, 0x263238},
+    {{"🦓", "Zebra"}, 0xfb8c00},
+    {{"🫎", "Los"}, 0xf5f5f5},
+    {{"🐙", "Chobotnica"}, 0xb2f0d8},
+    {{"🐦", "Vták"}, 0x9e9e9e},
+    {{"🦉", "Sova"}, 0xc5b3f0},
+    {{"🐭", "Myš"}, 0xd81b90},
+}};
 
-// Set 3: animals with their names, which between them use every Slovak diacritic
-// the game is likely to meet (Ť Ž ž č ô ľ ď í á ý).
-const Subject Named[TilesPerSheet] = {
-    {U'\U0001F42A', "Ťava"},     {U'\U0001F992', "Žirafa"},     {U'\U0001F994', "Ježko"},
-    {U'\U0001F418', "Slon"},     {U'\U0001F408', "Mačka"},      {U'\U0001F415', "Pes"},
-    {U'\U0001F40E', "Kôň"},      {U'\U0001F98A', "Líška"},      {U'\U0001F989', "Sova"},
-    {U'\U0001F427', "Tučniak"},  {U'\U0001F407', "Zajac"},      {U'\U0001F43B', "Medveď"},
-    {U'\U0001F412', "Opica"},    {U'\U0001F41F', "Ryba"},       {U'\U0001F422', "Korytnačka"},
-    {U'\U0001F40A', "Krokodíl"}, {U'\U0001F995', "Dinosaurus"}, {U'\U0001F98B', "Motýľ"},
-};
-
-// Light backgrounds for set 2, one per card so that pairs are easier to spot.
-const QRgb Pastels[TilesPerSheet] = {
-    0xffd6e8, 0xd7ecff, 0xfff1c2, 0xe2f7d4, 0xffe0cc, 0xe8defc, 0xd2f4f0, 0xfde2f3, 0xf0f4c3,
-    0xdde7ff, 0xffe9d6, 0xd9f5e4, 0xfff6d8, 0xece3f7, 0xd6f0fa, 0xfbe3d8, 0xe4f2d5, 0xf9dcf0,
-};
+// Set 3: whole animals with their names, each in colours of its own.
+const Faces Named = {{
+    {"🦒", "Žirafa"},
+    {"🦔", "Ježko"},
+    {"🐘", "Slon"},
+    {"🐧", "Tučniak"},
+    {"🐒", "Opica"},
+    {"🐟", "Ryba"},
+    {"🦕", "Dinosaurus"},
+    {"🦋", "Motýľ"},
+    {"🐖", "Prasa"},
+    {"🪼", "Medúza"},
+    {"🐞", "Lienka"},
+    {"🐝", "Včela"},
+    {"🐓", "Kohút"},
+    {"🦚", "Páv"},
+    {"🦆", "Kačica"},
+    {"🦍", "Gorila"},
+    {"🐎", "Kôň"},
+    {"🐍", "Had"},
+}};
 
 [[noreturn]] void fail(const QString &message) {
     std::fprintf(stderr, "cardart: %s\n", qPrintable(message));
@@ -130,10 +173,15 @@ QRect opaqueBounds(const QImage &image) {
 }
 
 // One emoji on a transparent canvas, cropped to its visible pixels.
-QImage renderEmoji(const QString &family, char32_t codepoint) {
+QImage renderEmoji(const QString &family, const char *emoji) {
+    const QString text = QString::fromUtf8(emoji);
     const QFont font = exactFont(family, EmojiPixelSize);
-    if (!QFontMetrics(font).inFontUcs4(codepoint))
-        fail(QStringLiteral("emoji U+%1 is missing from the font").arg(uint(codepoint), 0, 16));
+    for (const char32_t c : text.toUcs4()) {
+        if (c != 0x200d && c != 0xfe0f && !QFontMetrics(font).inFontUcs4(c))
+            fail(QStringLiteral("emoji %1 (U+%2) is missing from the font")
+                     .arg(text)
+                     .arg(uint(c), 0, 16));
+    }
 
     QImage canvas(EmojiPixelSize * 2, EmojiPixelSize * 2, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
@@ -142,11 +190,12 @@ QImage renderEmoji(const QString &family, char32_t codepoint) {
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         p.setFont(font);
-        p.drawText(canvas.rect(), Qt::AlignCenter, QString::fromUcs4(&codepoint, 1));
+        p.drawText(canvas.rect(), Qt::AlignCenter, text);
     }
     const QRect bounds = opaqueBounds(canvas);
-    if (bounds.isEmpty())
-        fail(QStringLiteral("emoji U+%1 rendered empty").arg(uint(codepoint), 0, 16));
+    // A sequence the font cannot join shows as two pictures side by side.
+    if (bounds.isEmpty() || bounds.width() > EmojiPixelSize * 3 / 2)
+        fail(QStringLiteral("emoji %1 did not render as one picture").arg(text));
     return canvas.copy(bounds);
 }
 
@@ -181,43 +230,91 @@ QImage newTile(QColor fill) {
     return tile;
 }
 
+// Ink of a picture in pixels: the sum of its opacity.
+double inkArea(const QImage &image) {
+    double ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            ink += qAlpha(line[x]) / 255.0;
+    }
+    return ink;
+}
+
+// Silhouettes are drawn to cover about this many pixels, so that a compact bat and a long
+// dolphin look equally big; thin shapes stop growing when they touch the box.
+constexpr double SilhouetteInk = 3000;
+
 QImage silhouetteTile(const QImage &emoji) {
     QImage tile = newTile(Qt::white);
     QPainter p(&tile);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    drawFitted(p, flatten(emoji, Qt::black), QRectF(8, 8, 84, 84));
+    p.setPen(QColor(0xc8, 0xc8, 0xc8));
+    p.drawRect(0, 0, Tile - 1, Tile - 1);
+    const qreal box = 84;
+    const qreal fit = std::min(box / emoji.width(), box / emoji.height());
+    const qreal scale = std::min(fit, std::sqrt(SilhouetteInk / inkArea(emoji)));
+    const qreal side = box * scale / fit;
+    drawFitted(p, flatten(emoji, Qt::black),
+               QRectF(Tile / 2.0 - side / 2, Tile / 2.0 - side / 2, side, side));
     return tile;
 }
 
-QImage colourTile(const QImage &emoji, QRgb pastel) {
-    QImage tile = newTile(Qt::white);
+// The light rim every card face and the back share.
+constexpr int Rim = 4;
+const QColor RimColour(0xf4, 0xf1, 0xe8);
+
+QImage colourTile(const QImage &emoji, QRgb ground) {
+    QImage tile = newTile(RimColour);
     QPainter p(&tile);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.fillRect(QRect(Rim, Rim, Tile - 2 * Rim, Tile - 2 * Rim), QColor(ground));
 
-    QRadialGradient glow(50, 46, 62);
-    glow.setColorAt(0.0, QColor(255, 255, 255));
-    glow.setColorAt(0.55, QColor(pastel).lighter(104));
-    glow.setColorAt(1.0, QColor(pastel).darker(106));
-    p.fillRect(tile.rect(), glow);
-
-    // A soft shadow lifts the picture off the background.
-    const QRectF box(10, 9, 80, 80);
-    p.setOpacity(0.18);
-    const QImage shadow = flatten(emoji, QColor(40, 30, 60));
-    drawFitted(p, shadow, box.translated(2, 3));
+    // A soft shadow lifts the picture off the ground.
+    const QRectF box(11, 10, 78, 78);
+    p.setOpacity(0.22);
+    drawFitted(p, flatten(emoji, QColor(20, 15, 30)), box.translated(2, 3));
     p.setOpacity(1.0);
     drawFitted(p, emoji, box);
     return tile;
 }
 
-// Largest pixel size at which every name fits the width.
-int namePixelSize(const QString &family, const Subject (&subjects)[TilesPerSheet], int width) {
+// The horse's tan coat turned white (its mane, eye and outline stay), so set 2 has a
+// white horse to show on its preview.
+QImage whiteCoat(const QImage &image) {
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const QColor c = QColor::fromRgba(line[x]);
+            const int hue = c.hsvHue();
+            if (c.alpha() == 0 || hue < 15 || hue > 45 || c.value() < 170)
+                continue;
+            // Keep the shading: the lighter the tan, the whiter the coat.
+            const int grey = std::clamp(150 + (c.value() - 170) * 105 / 85, 0, 255);
+            line[x] = qRgba(grey, grey, std::min(255, grey + 6), c.alpha());
+        }
+    }
+    return out;
+}
+
+// Set 3 layout: a framed picture and the name beneath it, kept clear of the card's edge.
+const QRectF NamedFrame(6, 5, 88, 70);
+constexpr int NameMargin = 7;
+const QRectF NameBox(NameMargin, 76, Tile - 2 * NameMargin, 18);
+const QColor SkyColour(0xdc, 0xf0, 0xff);
+// Share of an animal's pixels that must stand out from the sky.
+constexpr double MinimumContrast = 0.75;
+
+// Largest pixel size at which every name fits between the margins.
+int namePixelSize(const QString &family, const Faces &subjects) {
     for (int size = 17; size >= 8; --size) {
         const QFontMetrics metrics(boldFont(family, size));
-        bool fits = true;
+        bool fits = metrics.height() <= NameBox.height() + 2;
         for (const Subject &s : subjects)
-            fits = fits && metrics.horizontalAdvance(QString::fromUtf8(s.name)) <= width;
+            fits = fits &&
+                   metrics.boundingRect(QString::fromUtf8(s.name)).width() <= NameBox.width() - 2;
         if (fits)
             return size;
     }
@@ -243,23 +340,19 @@ QImage namedTile(const QImage &emoji, const QString &name, const QFont &nameFont
     p.drawRect(QRectF(1, 1, 98, 98));
 
     // Wooden frame with a gilt inner edge around a sky-coloured picture.
-    const QRectF frame(6, 5, 88, 70);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x8a, 0x55, 0x2b));
-    p.drawRoundedRect(frame, 4, 4);
-    const QRectF picture = frame.adjusted(4, 4, -4, -4);
+    p.drawRoundedRect(NamedFrame, 4, 4);
+    const QRectF picture = NamedFrame.adjusted(4, 4, -4, -4);
     p.setBrush(QColor(0xe8, 0xc5, 0x6a));
     p.drawRect(picture.adjusted(-1, -1, 1, 1));
-    QLinearGradient sky(picture.topLeft(), picture.bottomLeft());
-    sky.setColorAt(0.0, QColor(0xd6, 0xee, 0xff));
-    sky.setColorAt(1.0, QColor(0xf4, 0xfb, 0xff));
-    p.setBrush(sky);
+    p.setBrush(SkyColour);
     p.drawRect(picture);
     drawFitted(p, emoji, picture.adjusted(3, 3, -3, -3));
 
     p.setFont(nameFont);
     p.setPen(QColor(0x3a, 0x24, 0x12));
-    p.drawText(QRectF(2, 76, 96, 22), Qt::AlignHCenter | Qt::AlignVCenter, name);
+    p.drawText(NameBox, Qt::AlignHCenter | Qt::AlignVCenter, name);
     return tile;
 }
 
@@ -373,6 +466,31 @@ QImage icon(int size, const QImage &face) {
     return image;
 }
 
+// Small icons are drawn on the pixel grid, upright and plain, so that two card shapes
+// with crisp edges remain: a dark back and a light face with one bold heart.
+QImage smallIcon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.scale(size / 16.0, size / 16.0);
+
+    p.fillRect(QRect(1, 3, 9, 12), QColor(0x0c, 0x16, 0x3a));
+    p.fillRect(QRect(2, 4, 7, 10), QColor(0x22, 0x3d, 0x8c));
+    p.fillRect(QRect(4, 7, 3, 3), QColor(0xd9, 0xb2, 0x4c));
+
+    p.fillRect(QRect(6, 1, 9, 12), QColor(0x8a, 0x55, 0x2b));
+    p.fillRect(QRect(7, 2, 7, 10), QColor(0xff, 0xfb, 0xf0));
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath heart;
+    heart.moveTo(10.5, 10.2);
+    heart.cubicTo(7.2, 7.8, 7.6, 4.2, 9.2, 4.3);
+    heart.cubicTo(9.9, 4.3, 10.4, 4.9, 10.5, 5.5);
+    heart.cubicTo(10.6, 4.9, 11.1, 4.3, 11.8, 4.3);
+    heart.cubicTo(13.4, 4.2, 13.8, 7.8, 10.5, 10.2);
+    p.fillPath(heart, QColor(0xd3, 0x2f, 0x2f));
+    return image;
+}
+
 void saveBmp(const QImage &image, const QString &path) {
     if (!image.convertToFormat(QImage::Format_RGB888).save(path, "BMP"))
         fail(QStringLiteral("cannot write %1").arg(path));
@@ -391,52 +509,71 @@ QImage sheet(const std::vector<QImage> &tiles) {
     return out;
 }
 
-int indexOf(const Subject (&subjects)[TilesPerSheet], char32_t emoji) {
+int indexOf(const Faces &subjects, const char *emoji) {
     for (int k = 0; k < TilesPerSheet; ++k) {
-        if (subjects[k].emoji == emoji)
+        if (QByteArray(subjects[k].emoji) == emoji)
             return k;
     }
     fail(QStringLiteral("preview subject missing"));
 }
 
-// Everything on one page, twice the size, for looking over by eye.
-void writeContactSheet(const QString &path, const std::vector<QImage> (&sets)[3],
-                       const QImage &back, const QImage (&previews)[3],
-                       const std::vector<QImage> &icons) {
-    const int scale = 1, cell = Tile * scale + 8;
-    QImage page(std::max(cell * 10, 600), cell * 7 + 280, QImage::Format_RGB32);
-    page.fill(QColor(0x80, 0x80, 0x80));
-    QPainter p(&page);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const auto put = [&](const QImage &img, int col, int row) {
-        p.drawImage(QRect(col * cell + 4, row * cell + 4, Tile * scale, Tile * scale), img);
-    };
-    for (int s = 0; s < 3; ++s) {
-        for (int k = 0; k < TilesPerSheet; ++k)
-            put(sets[s][k], k % 9, s * 2 + k / 9);
+void writeNames(const Faces &subjects, const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fail(QStringLiteral("cannot write %1").arg(path));
+    for (const Subject &s : subjects)
+        file.write(QByteArray(s.name) + '\n');
+    if (!file.flush())
+        fail(QStringLiteral("cannot write %1").arg(path));
+}
+
+// Tells the two faces of a set that come closest, and stops when they are near-duplicates.
+void reportClosestPair(const std::vector<QImage> &tiles, const Faces &subjects, const QRect &area,
+                       const char *setName) {
+    std::vector<likeness::Digest> digests;
+    for (const QImage &tile : tiles)
+        digests.push_back(likeness::digest(tile, area));
+    int first = 0, second = 1;
+    likeness::Distance closest{1, 1};
+    for (int i = 0; i < TilesPerSheet; ++i) {
+        for (int j = i + 1; j < TilesPerSheet; ++j) {
+            const likeness::Distance d = likeness::distance(digests[i], digests[j]);
+            if (d.combined() < closest.combined()) {
+                closest = d;
+                first = i;
+                second = j;
+            }
+        }
     }
-    put(back, 0, 6);
-    for (int i = 0; i < 3; ++i)
-        put(previews[i], 2 + i, 6);
-    // Icons at their real size, then the same icons enlarged on a light and a dark strip.
-    int x = 4;
-    const int y = cell * 7 + 4;
-    p.fillRect(0, y - 4, page.width(), 270, QColor(0xf0, 0xf0, 0xf0));
-    p.fillRect(0, y + 266 / 2, page.width(), 270 / 2, QColor(0x30, 0x30, 0x30));
-    for (const QImage &ic : icons) {
-        p.drawImage(x, y, ic);
-        p.drawImage(x, y + 266 / 2 + 2, ic);
-        x += ic.width() + 12;
+    std::printf("%s: closest pair %d %s / %d %s, distance %.3f (colour %.3f, shape %.3f)\n",
+                setName, first, subjects[first].name, second, subjects[second].name,
+                closest.combined(), closest.colour, closest.shape);
+    if (closest.combined() < likeness::NearDuplicate)
+        fail(QStringLiteral("%1: faces %2 and %3 look alike").arg(setName).arg(first).arg(second));
+}
+
+// Share of the picture's visible pixels that stand out from the ground behind it.
+double contrastWith(const QImage &emoji, QColor ground) {
+    const QImage image = emoji.convertToFormat(QImage::Format_ARGB32);
+    double visible = 0, standing = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb px = image.pixel(x, y);
+            const double a = qAlpha(px) / 255.0;
+            visible += a;
+            if (likeness::differs(px, ground.rgb()))
+                standing += a;
+        }
     }
-    savePng(page, path);
+    return standing / visible;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
-    if (argc < 2)
-        fail(QStringLiteral("usage: cardart DATA_DIR [CONTACT_SHEET.png]"));
+    if (argc != 2)
+        fail(QStringLiteral("usage: cardart DATA_DIR"));
     const QDir data(QString::fromLocal8Bit(argv[1]));
     if (!data.exists() || !QDir().mkpath(data.filePath(QStringLiteral("icons"))))
         fail(QStringLiteral("no data directory at %1").arg(data.path()));
@@ -444,38 +581,60 @@ int main(int argc, char **argv) {
     const QString emojiFamily = loadFont(EmojiFontPath);
     const QString nameFamily = loadFont(NameFontPath);
 
+    Faces headSubjects;
+    for (int k = 0; k < TilesPerSheet; ++k)
+        headSubjects[k] = Heads[k].subject;
+    const int whiteHorse = indexOf(headSubjects, "🐴");
+
     std::vector<QImage> sets[3];
     for (const Subject &s : Silhouettes)
         sets[0].push_back(silhouetteTile(renderEmoji(emojiFamily, s.emoji)));
-    for (int k = 0; k < TilesPerSheet; ++k)
-        sets[1].push_back(colourTile(renderEmoji(emojiFamily, Heads[k].emoji), Pastels[k]));
-    const QFont nameFont = boldFont(nameFamily, namePixelSize(nameFamily, Named, 92));
-    for (const Subject &s : Named)
-        sets[2].push_back(
-            namedTile(renderEmoji(emojiFamily, s.emoji), QString::fromUtf8(s.name), nameFont));
+    for (int k = 0; k < TilesPerSheet; ++k) {
+        QImage head = renderEmoji(emojiFamily, Heads[k].subject.emoji);
+        if (k == whiteHorse)
+            head = whiteCoat(head);
+        sets[1].push_back(colourTile(head, Heads[k].ground));
+    }
+    const QFont nameFont = boldFont(nameFamily, namePixelSize(nameFamily, Named));
+    double weakest = 1;
+    int weakestTile = 0;
+    for (int k = 0; k < TilesPerSheet; ++k) {
+        const QImage animal = renderEmoji(emojiFamily, Named[k].emoji);
+        const double contrast = contrastWith(animal, SkyColour);
+        if (contrast < weakest) {
+            weakest = contrast;
+            weakestTile = k;
+        }
+        sets[2].push_back(namedTile(animal, QString::fromUtf8(Named[k].name), nameFont));
+    }
+    std::printf("kartix3: weakest contrast %s, %.0f%% of the animal stands out from the sky\n",
+                Named[weakestTile].name, weakest * 100);
+    if (weakest < MinimumContrast)
+        fail(QStringLiteral("%1 is too pale on its sky").arg(Named[weakestTile].name));
 
-    for (int s = 0; s < 3; ++s)
-        saveBmp(sheet(sets[s]), data.filePath(QStringLiteral("kartix%1.bmp").arg(s + 1)));
+    const Faces *const subjects[3] = {&Silhouettes, &headSubjects, &Named};
+    for (int s = 0; s < 3; ++s) {
+        const QString name = QStringLiteral("kartix%1").arg(s + 1);
+        reportClosestPair(sets[s], *subjects[s], likeness::comparedArea(s), qPrintable(name));
+        saveBmp(sheet(sets[s]), data.filePath(name + QStringLiteral(".bmp")));
+        writeNames(*subjects[s], data.filePath(name + QStringLiteral("-names.txt")));
+    }
 
     const QImage back = backTile();
     saveBmp(back, data.filePath(QStringLiteral("pozadie.bmp")));
 
     const QImage previews[3] = {
-        sets[0][indexOf(Silhouettes, U'\U0001F413')],
-        sets[1][indexOf(Heads, U'\U0001F434')],
-        sets[2][indexOf(Named, U'\U0001F995')],
+        sets[0][indexOf(Silhouettes, "🐓")],
+        sets[1][whiteHorse],
+        sets[2][indexOf(Named, "🦕")],
     };
     for (int i = 0; i < 3; ++i)
         saveBmp(previews[i], data.filePath(QStringLiteral("preview%1.bmp").arg(i + 1)));
 
-    const QImage iconFace = renderEmoji(emojiFamily, U'\U0001F434');
-    std::vector<QImage> icons;
+    const QImage iconFace = renderEmoji(emojiFamily, "🐴");
     for (const int size : {16, 32, 48, 64, 128, 256}) {
-        icons.push_back(icon(size, iconFace));
-        savePng(icons.back(), data.filePath(QStringLiteral("icons/project1-%1.png").arg(size)));
+        savePng(size <= 32 ? smallIcon(size) : icon(size, iconFace),
+                data.filePath(QStringLiteral("icons/project1-%1.png").arg(size)));
     }
-
-    if (argc > 2)
-        writeContactSheet(QString::fromLocal8Bit(argv[2]), sets, back, previews, icons);
     return 0;
 }
