@@ -289,6 +289,7 @@ void TForm1::Button1Click() {
     Plocha = std::make_unique<TPlocha>(canvas, std::move(setup));
     Sirka = Plocha->Sirka;
     Image4->SetWidth(Sirka * TPlocha::Bunka);
+    continueGame();
 }
 
 void TForm1::FormDestroy() {
@@ -330,39 +331,38 @@ void TForm1::Button3Click() {
     Label6->setText(QString::number(Skore2));
     Image4->SetWidth(Sirka * TPlocha::Bunka);
     applyLevel(Uroven, Cas, Interval);
+    continueGame();
 }
 
 void TForm1::Image4MouseDown(Qt::MouseButton, Qt::MouseButtons Shift, int32_t X, int32_t Y) {
-    if (!Plocha || !(Shift & Qt::LeftButton))
+    if (!Shift.testFlag(Qt::LeftButton))
         return;
     // Integer division truncates toward zero: pixels 0..100 are cell 0.
-    const int32_t column = (X - 1) / TPlocha::Bunka;
-    const int32_t row = (Y - 1) / TPlocha::Bunka;
-    if (KtoHra) {
-        Label8->setText(QStringLiteral("Hráč 1"));
+    pressCell((X - 1) / TPlocha::Bunka, (Y - 1) / TPlocha::Bunka);
+}
+
+void TForm1::pressCell(int32_t column, int32_t row) {
+    if (!Plocha)
+        return;
+    // In the game against the computer a press while it is to move does nothing.
+    if (KtoHra || Hraci == 2) {
         Plocha->OtocKartu(column, row);
         Timer1->SetEnabled(true);
     }
-    if (!KtoHra && Hraci == 2) {
-        Label8->setText(QStringLiteral("Hráč 2"));
-        Plocha->OtocKartu(column, row);
-        Timer1->SetEnabled(true);
-    }
+    showWhoMoves();
 }
 
 void TForm1::evaluatePair(int32_t &skore, platform::TLabel *label) {
-    Timer1->SetEnabled(false);
-    Sekundy = 0;
-    Label1->setText(QStringLiteral("0"));
+    stopTurnTimer();
     if (Plocha->RovnajuSa()) {
         ++skore;
         label->setText(QString::number(skore));
         if (!Plocha->KoniecHry())
             KtoHra = !KtoHra;
     }
-    // The pause blocks the thread, so show the second card (or the found pair)
-    // before it starts.
-    Image4->repaint();
+    // The pause blocks the thread: show the second card (or the found pair)
+    // and the score before it starts.
+    showNow();
     platform::Sleep(Cas);
     Plocha->OtocSpat();
     if (!Plocha->KoniecHry())
@@ -370,33 +370,19 @@ void TForm1::evaluatePair(int32_t &skore, platform::TLabel *label) {
 }
 
 void TForm1::Image4MouseUp(Qt::MouseButton, Qt::MouseButtons, int32_t, int32_t) {
+    releaseOverBoard();
+}
+
+void TForm1::releaseOverBoard() {
     if (!Plocha)
         return;
-    if (KtoHra && Plocha->Otocene()) {
-        evaluatePair(Skore1, Label5);
-        Label8->setText(Hraci == 2 ? QStringLiteral("Hráč 2") : QStringLiteral("Počítač"));
-    }
-    if (!KtoHra) {
-        if (Hraci == 1) {
-            KrokPC();
-        } else if (Plocha->Otocene()) {
-            evaluatePair(Skore2, Label6);
-            Label8->setText(QStringLiteral("Hráč 1"));
-        }
-    }
-    if (Plocha->KoniecHry()) {
-        QString text;
-        if (Skore1 == Skore2)
-            text = QStringLiteral("Remíza so skóre %1").arg(Skore1);
-        else if (Skore1 > Skore2)
-            text = QStringLiteral("Vyhral Hráč 1 so skóre %1").arg(Skore1);
-        else
-            text = QStringLiteral("Vyhral Hráč 2 so skóre %1").arg(Skore2);
-        platform::ShowMessage(text);
-        // Without a board a tick does nothing; a stopped timer costs nothing.
-        Timer1->SetEnabled(false);
-        Plocha.reset();
-    }
+    if (Plocha->Otocene() && (KtoHra || Hraci == 2))
+        evaluatePair(KtoHra ? Skore1 : Skore2, KtoHra ? Label5 : Label6);
+    announceEndIfOver();
+    if (!Plocha)
+        return;
+    showWhoMoves();
+    KrokPC();
 }
 
 void TForm1::Timer1Timer() {
@@ -406,32 +392,87 @@ void TForm1::Timer1Timer() {
     Label1->setText(QString::number(Sekundy));
     if (Sekundy != Interval)
         return;
-    Timer1->SetEnabled(false);
-    Sekundy = 0;
+    stopTurnTimer();
     KtoHra = !KtoHra;
     Plocha->OtocSpat();
-    Label1->setText(QStringLiteral("0"));
-    if (Hraci == 1)
-        KrokPC();
+    showWhoMoves();
+    KrokPC();
 }
 
 void TForm1::KrokPC() {
-    if (!Plocha || KtoHra)
+    if (!Plocha || KtoHra || Hraci != 1)
         return;
-    // With every card found the game is over; the release announces it.
-    if (!Plocha->hasFreeCard())
-        return;
+    // The computer keeps the turn while it finds pairs. Each of its pairs stays
+    // on the screen for the pause; presses made meanwhile were made on a board
+    // the player could not follow, so they turn nothing.
+    Image4->IgnoreInputDuring([this] {
+        while (Plocha && !KtoHra && Plocha->hasFreeCard())
+            computerPair();
+    });
+    announceEndIfOver();
+    if (Plocha)
+        showWhoMoves();
+}
+
+void TForm1::computerPair() {
     Label8->setText(QStringLiteral("Počítač"));
     Plocha->Pocitac();
-    if (Plocha->Otocene()) {
-        if (Plocha->RovnajuSa()) {
-            ++Skore2;
-            Label6->setText(QString::number(Skore2));
-            KtoHra = !KtoHra;
-        }
-        Plocha->OtocSpat();
-        if (!Plocha->KoniecHry())
-            KtoHra = !KtoHra;
+    // At a level without a second card it takes a second move for two cards.
+    if (!Plocha->Otocene())
+        return;
+    showNow();
+    platform::Sleep(Cas);
+    if (Plocha->RovnajuSa()) {
+        ++Skore2;
+        Label6->setText(QString::number(Skore2));
+        KtoHra = !KtoHra;
+    }
+    Plocha->OtocSpat();
+    if (!Plocha->KoniecHry())
+        KtoHra = !KtoHra;
+}
+
+void TForm1::showWhoMoves() {
+    if (KtoHra)
         Label8->setText(QStringLiteral("Hráč 1"));
+    else if (Hraci == 2)
+        Label8->setText(QStringLiteral("Hráč 2"));
+    else if (Hraci == 1)
+        Label8->setText(QStringLiteral("Počítač"));
+}
+
+void TForm1::showNow() {
+    Panel2->repaint();
+}
+
+void TForm1::announceEndIfOver() {
+    if (!Plocha || !Plocha->KoniecHry())
+        return;
+    QString text;
+    if (Skore1 == Skore2)
+        text = QStringLiteral("Remíza so skóre %1").arg(Skore1);
+    else if (Skore1 > Skore2)
+        text = QStringLiteral("Vyhral Hráč 1 so skóre %1").arg(Skore1);
+    else
+        text = QStringLiteral("Vyhral Hráč 2 so skóre %1").arg(Skore2);
+    // The game is over before the box opens: while it is open the timer and
+    // the board's handlers have nothing left to do.
+    Timer1->SetEnabled(false);
+    const std::unique_ptr<TPlocha> finished = std::move(Plocha);
+    platform::ShowMessage(text);
+}
+
+void TForm1::stopTurnTimer() {
+    Timer1->SetEnabled(false);
+    Sekundy = 0;
+    Label1->setText(QStringLiteral("0"));
+}
+
+void TForm1::continueGame() {
+    showWhoMoves();
+    // A timer left running by a load counts a player's turn, not the computer's.
+    if (Plocha && Hraci == 1 && !KtoHra) {
+        stopTurnTimer();
+        KrokPC();
     }
 }

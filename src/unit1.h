@@ -103,6 +103,23 @@ private:
     // Steps of a player's evaluated pair: score it, pause, turn unmatched cards
     // back and pass the turn.
     void evaluatePair(int32_t &skore, platform::TLabel *label);
+    // A press on a cell and a release over the board, as the mouse gives them.
+    void pressCell(int32_t column, int32_t row);
+    void releaseOverBoard();
+    // One pair of the computer: turned, shown for the pause, evaluated.
+    void computerPair();
+    // Stops the turn timer and starts its count again.
+    void stopTurnTimer();
+    // Names the side to move in Label8; before the first game there is none.
+    void showWhoMoves();
+    // Puts the board picture and the labels on the screen before a pause that
+    // blocks the thread.
+    void showNow();
+    // When every card is found: the result message, then the board is released.
+    void announceEndIfOver();
+    // After a new game or a load: the label, and the computer's turn if it is
+    // the computer's.
+    void continueGame();
 
     // Keyboard play and what assistive technology reads (unit1_board.cpp).
     friend class BoardCells;

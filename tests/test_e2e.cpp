@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -18,6 +20,8 @@ namespace {
 const QPoint BoardOrigin(-1, 1); // Image4 at (1, 1) in Panel2, which starts at x = -2
 const QPoint NewGameButton(1005, 568);
 const QPoint SaveButton(1005, 600);
+// Label8 ("Na ťahu je"): its text starts here and is 21 pixels high.
+const QRect TurnLabel(416, 456, 140, 26);
 
 bool waitFor(const std::function<bool()> &condition, int ms = 30000) {
     QElapsedTimer timer;
@@ -121,6 +125,30 @@ class TestEndToEnd : public QObject {
         return -3;
     }
 
+    // How wide the turn label's text is on the screen: from its first to its
+    // last column with dark pixels.
+    int turnLabelInk(const QImage &shot) const {
+        const QRect area = TurnLabel.translated(windowOrigin);
+        int first = -1, last = -1;
+        for (int x = area.left(); x <= area.right(); ++x)
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                if (qGray(shot.pixel(x, y)) < 128) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                    break;
+                }
+        return first < 0 ? 0 : last - first + 1;
+    }
+    // Whether the turn label shows this text, told by the width of its ink
+    // against the width of the text in the label's font.
+    bool turnLabelReads(const QImage &shot, const QString &text) const {
+        QFont font;
+        font.setFamilies({"Arial Narrow", "Liberation Sans Narrow"});
+        font.setPixelSize(21);
+        return qAbs(turnLabelInk(shot) - QFontMetrics(font).tightBoundingRect(text).width()) <= 2;
+    }
+
     // Saves through the real dialog; returns the file's lines.
     QStringList saveAs(const QString &name) {
         click(SaveButton);
@@ -196,6 +224,8 @@ private slots:
     void playAndSave() {
         // The start-up board is face down.
         QVERIFY(waitFor([&] { return shows(screen(), 0, 0) == -1; }));
+        QVERIFY(turnLabelReads(screen(), "Hráč 1"));
+        QVERIFY(!turnLabelReads(screen(), "Počítač"));
         click(NewGameButton);
 
         // Learn the dealt layout from a first save.
@@ -239,6 +269,21 @@ private slots:
                 return shows(screen(), miss[1].y(), miss[1].x()) == idAt(miss[1].y(), miss[1].x());
             },
             900));
+        // Then the computer's turn: its two faces are on the screen for its
+        // pause, and the label names it.
+        QImage computers;
+        QVERIFY2(waitFor(
+                     [&] {
+                         computers = screen();
+                         int faces = 0;
+                         for (int r = 0; r < 4; ++r)
+                             for (int c = 0; c < 5; ++c)
+                                 if (shows(computers, r, c) == idAt(r, c))
+                                     ++faces;
+                         return faces == 2 && turnLabelReads(computers, "Počítač");
+                     },
+                     10000),
+                 "no frame with the computer's two faces and its name in the label");
         QImage settled;
         QVERIFY(waitFor([&] {
             settled = screen();
@@ -248,6 +293,7 @@ private slots:
                         return false;
             return true;
         }));
+        QVERIFY(turnLabelReads(settled, "Hráč 1"));
 
         // The saved file agrees with the screen.
         const QStringList second = saveAs("second");
@@ -322,5 +368,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEndToEnd)
+QTEST_MAIN(TestEndToEnd)
 #include "test_e2e.moc"

@@ -3,29 +3,110 @@
 #include "platform/pause.h"
 #include "platform/random.h"
 
+#include <QPainter>
 #include <QtTest>
 
 namespace {
 
+// What Image4 and Label8 have put on the screen: each paint copies the painted
+// part of the board picture and notes the label's text.
+struct ScreenProbe : QObject {
+    TForm1 *form;
+    QImage board{902, 400, QImage::Format_RGB888};
+    QString label;
+    explicit ScreenProbe(TForm1 *f) : form(f) {
+        board.fill(Qt::black);
+        form->Image4->installEventFilter(this);
+        form->Label8->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::Paint)
+            return false;
+        if (watched == form->Label8) {
+            label = form->Label8->text();
+        } else {
+            const QRect area = static_cast<QPaintEvent *>(event)->rect();
+            QPainter painter(&board);
+            painter.drawImage(area.topLeft(), form->Image4->Picture(), area);
+        }
+        return false;
+    }
+};
+
+// One pause of the flow, as it began.
+struct Pause {
+    int ms = 0;
+    QString label;           // Label8's text as last painted
+    QList<Cell> faceUp;      // cells of the cards face up
+    bool facesShown = false; // each of them painted with its face
+};
+
 // Records the pauses instead of waiting.
 struct PauseRecorder {
     QList<int> pauses;
+    QList<Pause> seen;
+    std::function<void(const Pause &)> during; // runs inside each pause
+    TForm1 *form = nullptr;
+    std::unique_ptr<ScreenProbe> probe;
     PauseRecorder() {
-        platform::SetSleepFunction([this](int ms) { pauses << ms; });
+        platform::SetSleepFunction([this](int ms) { record(ms); });
     }
     ~PauseRecorder() { platform::SetSleepFunction({}); }
+    void record(int ms) {
+        pauses << ms;
+        Pause p;
+        p.ms = ms;
+        p.label = probe ? probe->label : form->Label8->text();
+        const BoardProbe board(*form->Plocha);
+        p.faceUp = board.FaceUp();
+        p.facesShown = probe != nullptr;
+        for (const Cell &cell : p.faceUp)
+            if (probe && Shows(probe->board, cell) != board.Id(cell))
+                p.facesShown = false;
+        seen << p;
+        if (during)
+            during(p);
+    }
 };
 
 // A started game with the given settings.
 struct Started : Game {
     PauseRecorder recorder;
     Started(int players, int level, int columns = 5) {
+        recorder.form = form.get();
         Choose(players, level, 1, columns);
         form->Button1Click();
+    }
+    // Shows the window (off screen) and watches what is painted.
+    void Watch() {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        recorder.probe = std::make_unique<ScreenProbe>(form.get());
+    }
+    void ClickMiss() {
+        const auto [a, b] = Board().Miss();
+        Click(a);
+        Click(b);
     }
     void Tick(int times = 1) {
         for (int i = 0; i < times; ++i)
             form->Timer1Timer();
+    }
+    // Saves the game and loads it back with the given side to move.
+    void SaveAndLoad(bool ktoHra) {
+        const QString name = pictures.Path("hra");
+        script.fileAnswers.push_back(name);
+        form->Button2Click();
+        QFile f(name + ".txt");
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        bytes.replace(0, bytes.indexOf('\r'), ktoHra ? "TRUE" : "FALSE");
+        f.resize(0);
+        f.write(bytes);
+        f.close();
+        script.messages.clear();
+        script.fileAnswers.push_back(name + ".txt");
+        form->Button3Click();
     }
 };
 
@@ -41,6 +122,25 @@ void keysTo(TForm1 &form, Cell cell, Qt::Key key = Qt::Key_Space) {
     for (int i = 0; i < cell.row; ++i)
         QTest::keyClick(form.Image4, Qt::Key_Down);
     QTest::keyClick(form.Image4, key);
+}
+
+// A tick count that moves only when the test moves it.
+struct ManualClock {
+    uint32_t now = 1000;
+    ManualClock() {
+        platform::SetTickSource([this] { return now; });
+    }
+    ~ManualClock() { platform::SetTickSource({}); }
+};
+
+// A left press or release over a cell of the board, made at the given time.
+std::unique_ptr<QMouseEvent> mouseEvent(QEvent::Type type, Cell cell, uint32_t made) {
+    const QPointF at(100 * cell.col + 50, 100 * cell.row + 50);
+    auto event = std::make_unique<QMouseEvent>(
+        type, at, at, Qt::LeftButton,
+        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    event->setTimestamp(made);
+    return event;
 }
 
 } // namespace
@@ -98,17 +198,14 @@ private slots:
         QVERIFY(!g.form->Timer1->Enabled());
     }
 
-    // A pair with cards left: the finder scores and moves again, and the turn
-    // label names the other side although it has not changed.
+    // A pair with cards left: the finder scores and moves again.
     void pairWithCardsLeft_data() {
         QTest::addColumn<int>("players");
-        QTest::addColumn<QString>("label");
-        QTest::newRow("against the computer") << 1 << "Počítač";
-        QTest::newRow("two players") << 2 << "Hráč 2";
+        QTest::newRow("against the computer") << 1;
+        QTest::newRow("two players") << 2;
     }
     void pairWithCardsLeft() {
         QFETCH(int, players);
-        QFETCH(QString, label);
         Started g(players, 2);
         const QList<Cell> pair = g.Board().CellsOf(3);
         g.Click(pair[0]);
@@ -118,7 +215,7 @@ private slots:
         QCOMPARE(g.form->Skore1, 1);
         QCOMPARE(g.form->Label5->text(), QString("1"));
         QVERIFY(g.form->KtoHra);
-        QCOMPARE(g.form->Label8->text(), label);
+        QCOMPARE(g.form->Label8->text(), QString("Hráč 1"));
         QCOMPARE(g.recorder.pauses, QList<int>{750});
         QVERIFY(!g.form->Timer1->Enabled());
         QCOMPARE(g.form->Label1->text(), QString("0"));
@@ -171,53 +268,152 @@ private slots:
         QCOMPARE(g.recorder.pauses, (QList<int>{500, 500}));
     }
 
-    // After a player's miss the computer plays at once, within the same release.
-    void computerPlaysAfterMiss() {
-        SteppingClock clock(100);
-        bool sawMiss = false;
-        for (int round = 0; round < 30 && !sawMiss; ++round) {
-            Started g(1, 1);
-            const auto [a, b] = g.Board().Miss();
-            g.Click(a);
-            g.Click(b);
-            QCOMPARE(g.recorder.pauses, QList<int>{1000}); // no pause for the computer
-            QCOMPARE(g.Board().FaceUp().size(), 0);
-            QCOMPARE(g.form->Label8->text(), QString("Hráč 1"));
-            if (g.form->Skore2 == 0) {
-                sawMiss = true;
-                QVERIFY(g.form->KtoHra);
-            } else {
-                QVERIFY(!g.form->KtoHra); // a pair: the computer keeps the turn
-            }
+    // The label names the side to move after every kind of event. When the
+    // computer plays, it reads "Počítač" at each of its pauses.
+    void labelNamesSideToMove_data() {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<int>("players");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("computerPlays");
+        QTest::newRow("player 1's pair, against the computer") << "pair" << 1 << "Hráč 1" << false;
+        QTest::newRow("player 1's pair, two players") << "pair" << 2 << "Hráč 1" << false;
+        QTest::newRow("player 1's miss, against the computer") << "miss" << 1 << "Hráč 1" << true;
+        QTest::newRow("player 1's miss, two players") << "miss" << 2 << "Hráč 2" << false;
+        QTest::newRow("player 2's miss") << "miss twice" << 2 << "Hráč 1" << false;
+        QTest::newRow("press of player 2") << "miss, press" << 2 << "Hráč 2" << false;
+        QTest::newRow("time runs out, against the computer") << "time" << 1 << "Hráč 1" << true;
+        QTest::newRow("time runs out, two players") << "time" << 2 << "Hráč 2" << false;
+        QTest::newRow("new game after the computer's win") << "new game" << 1 << "Hráč 1" << true;
+        QTest::newRow("load, player 1 to move") << "load 1" << 2 << "Hráč 1" << false;
+        QTest::newRow("load, player 2 to move") << "load 2" << 2 << "Hráč 2" << false;
+        QTest::newRow("load, the computer to move") << "load 2" << 1 << "Hráč 1" << true;
+    }
+    void labelNamesSideToMove() {
+        QFETCH(QString, event);
+        QFETCH(int, players);
+        QFETCH(QString, label);
+        QFETCH(bool, computerPlays);
+        SteppingClock clock(500);
+        Started g(players, 1);
+        g.Watch();
+        if (event == "pair") {
+            const QList<Cell> pair = g.Board().CellsOf(4);
+            g.Click(pair[0]);
+            g.Click(pair[1]);
+        } else if (event.startsWith("miss")) {
+            g.ClickMiss();
+            if (event == "miss twice")
+                g.ClickMiss();
+            if (event == "miss, press")
+                g.Press(g.Board().Miss().first);
+        } else if (event == "time") {
+            g.Press({0, 0});
+            g.Tick(30);
+        } else if (event == "new game") {
+            // Hard level, only pairs 0 and 9 left: the computer takes both.
+            g.Choose(1, 3, 1, 5);
+            g.form->Button1Click();
+            g.KeepOnly({0, 9});
+            g.ClickMiss();
+            QCOMPARE(g.script.messages, QStringList{"Vyhral Hráč 2 so skóre 2"});
+            QCOMPARE(g.form->Label8->text(), QString("Počítač")); // left as it was
+            g.form->Button1Click();
+        } else if (event.startsWith("load")) {
+            g.SaveAndLoad(event == "load 1");
         }
-        QVERIFY(sawMiss);
+        QCOMPARE(g.form->Label8->text(), label);
+
+        // The player's pair or miss comes first; every later pause is the computer's.
+        const QList<Pause> &seen = g.recorder.seen;
+        const int firstComputer =
+            event == "miss twice"                                                ? 2
+            : event.startsWith("miss") || event == "pair" || event == "new game" ? 1
+                                                                                 : 0;
+        QCOMPARE(seen.size() > firstComputer, computerPlays);
+        for (int i = firstComputer; i < seen.size(); ++i) {
+            QCOMPARE(seen[i].label, QString("Počítač"));
+            QVERIFY(seen[i].facesShown);
+        }
     }
 
-    // Pairs 0 and 9 on a hard 5-column board: the computer's band of one id
-    // leaves it only the partner, so it finds both, one release each.
-    void computerKeepsTurnAfterPair() {
+    // Each pair of the computer is on the screen, both faces and the label,
+    // for the pause of the level; then it is evaluated. It plays until it
+    // misses: every pause but its last was a pair.
+    void computerShowsItsPairs_data() {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("cas");
+        QTest::newRow("easy") << 1 << 1000;
+        QTest::newRow("medium") << 2 << 750;
+        QTest::newRow("hard") << 3 << 500;
+    }
+    void computerShowsItsPairs() {
+        QFETCH(int, level);
+        QFETCH(int, cas);
+        SteppingClock clock(100);
+        Started g(1, level, 9);
+        g.Watch();
+        QList<Cell> found;
+        g.recorder.during = [&](const Pause &p) {
+            if (p.faceUp.size() == 2 && g.Board().Id(p.faceUp[0]) == g.Board().Id(p.faceUp[1]))
+                found << p.faceUp;
+        };
+        int computerPauses = 0;
+        for (int turn = 0; turn < 5 && g.form->Plocha; ++turn) {
+            const int before = g.recorder.seen.size();
+            g.ClickMiss();
+            const QList<Pause> &seen = g.recorder.seen;
+            QVERIFY(seen.size() >= before + 2); // the player's miss, then the computer
+            for (int i = before + 1; i < seen.size(); ++i) {
+                QCOMPARE(seen[i].ms, cas);
+                QCOMPARE(seen[i].label, QString("Počítač"));
+                QCOMPARE(seen[i].faceUp.size(), 2);
+                QVERIFY(seen[i].facesShown);
+                ++computerPauses;
+            }
+            if (!g.form->Plocha)
+                break;
+            QVERIFY(g.form->KtoHra);
+            QCOMPARE(g.form->Skore2, computerPauses - turn - 1);
+            QCOMPARE(g.Board().FaceUp().size(), 0);
+            // Found pairs are white, missed ones face down again.
+            for (const Cell &cell : found)
+                QCOMPARE(g.Shows(cell), -2);
+        }
+    }
+
+    // Only pairs 0 and 9 left on a hard 5-column board: the computer's band of
+    // one id leaves it only the partner, so it takes both pairs in one turn,
+    // with no release between, and the result is shown inside that turn.
+    void computerPlaysThroughToTheEnd_data() {
+        QTest::addColumn<bool>("fromTick");
+        QTest::newRow("after a release") << false;
+        QTest::newRow("after a tick") << true;
+    }
+    void computerPlaysThroughToTheEnd() {
+        QFETCH(bool, fromTick);
         Started g(1, 3);
         g.KeepOnly({0, 9});
-        const QList<Cell> zero = g.Board().CellsOf(0);
-        const QList<Cell> nine = g.Board().CellsOf(9);
-        g.Click(zero[0]);
-        g.Click(nine[0]); // a miss; the computer finds a pair
-        QCOMPARE(g.form->Skore2, 1);
-        QCOMPARE(g.form->Label6->text(), QString("1"));
-        QVERIFY(!g.form->KtoHra);
-        QCOMPARE(g.form->Label8->text(), QString("Hráč 1"));
-        QVERIFY(g.form->Plocha);
-
-        // A press does nothing while the computer is to move; the release makes
-        // it move again, and it takes the last pair.
-        const Cell left = g.Board().NotFound().value(0);
-        g.Press(left);
-        QCOMPARE(g.Board().FaceUp().size(), 0);
-        QVERIFY(!g.form->Timer1->Enabled());
-        g.Release();
+        if (fromTick) {
+            g.Press({0, 0});
+            g.Release();
+            g.Tick(5);
+        } else {
+            g.ClickMiss();
+        }
+        QCOMPARE(g.recorder.pauses, (fromTick ? QList<int>{500, 500} : QList<int>{500, 500, 500}));
         QCOMPARE(g.form->Skore2, 2);
+        QCOMPARE(g.form->Label6->text(), QString("2"));
         QCOMPARE(g.script.messages, QStringList{"Vyhral Hráč 2 so skóre 2"});
         QVERIFY(!g.form->Plocha);
+        QVERIFY(!g.form->Timer1->Enabled());
+        QCOMPARE(g.form->Label8->text(), QString("Počítač"));
+        // The second pair was turned after the first was taken, with no release.
+        const QList<Pause> &seen = g.recorder.seen;
+        const Pause &first = seen[seen.size() - 2];
+        const Pause &second = seen.last();
+        QCOMPARE(second.faceUp.size(), 2);
+        for (const Cell &cell : second.faceUp)
+            QVERIFY(!first.faceUp.contains(cell));
     }
 
     void playerRunsOutOfTimeAgainstComputer() {
@@ -228,14 +424,85 @@ private slots:
         QCOMPARE(g.form->Label1->text(), QString("4"));
         QCOMPARE(g.Board().FaceUp().size(), 1);
         g.Tick();
-        // The card turned back and the computer has moved already.
+        // The card turned back and the computer has played its turn already.
+        QVERIFY(!g.recorder.pauses.isEmpty());
         QVERIFY(!g.form->Timer1->Enabled());
         QCOMPARE(g.form->Label1->text(), QString("0"));
         QCOMPARE(g.form->Sekundy, uint8_t(0));
         QCOMPARE(g.Board().FaceUp().size(), 0);
-        QCOMPARE(g.form->Label8->text(), QString("Hráč 1"));
         QCOMPARE(g.Shows({0, 0}) == -1 || g.Shows({0, 0}) == -2, true);
-        QVERIFY(g.recorder.pauses.isEmpty());
+    }
+
+    // Presses made while the computer plays wait in the window system's queue;
+    // when they arrive, after its turn, they turn nothing. A press made later
+    // does.
+    void pressDuringComputersTurnTurnsNothing() {
+        ManualClock clock;
+        Started g(1, 1);
+        g.Watch();
+        const auto [a, b] = g.Board().Miss();
+        auto click = [&](Cell cell) {
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QApplication::sendEvent(g.form->Image4, mouseEvent(type, cell, clock.now).get());
+        };
+        click(a);
+        QCOMPARE(g.Board().FaceUp().size(), 1);
+        clock.now += 2000;
+        bool queued = false;
+        g.recorder.during = [&](const Pause &) {
+            clock.now += 1000; // the pause takes its time
+            if (g.recorder.seen.size() != 2 || !g.form->Plocha->hasFreeCard())
+                return;
+            // Inside the computer's first pause: a click on a free cell.
+            const QList<Cell> faceUp = g.Board().FaceUp();
+            Cell cell;
+            for (const Cell &c : g.Board().NotFound())
+                if (!faceUp.contains(c))
+                    cell = c;
+            QCoreApplication::postEvent(
+                g.form->Image4,
+                mouseEvent(QEvent::MouseButtonPress, cell, clock.now - 300).release());
+            QCoreApplication::postEvent(
+                g.form->Image4,
+                mouseEvent(QEvent::MouseButtonRelease, cell, clock.now - 250).release());
+            queued = true;
+        };
+        click(b);
+        QVERIFY(queued);
+        QVERIFY(g.form->Plocha);
+        QVERIFY(g.form->KtoHra);
+        const int pauses = g.recorder.pauses.size();
+        QCoreApplication::sendPostedEvents(g.form->Image4);
+        QCOMPARE(g.Board().FaceUp().size(), 0);
+        QVERIFY(!g.form->Timer1->Enabled());
+        QCOMPARE(g.recorder.pauses.size(), pauses);
+
+        clock.now += 200;
+        click(g.Board().Miss().first);
+        QCOMPARE(g.Board().FaceUp().size(), 1);
+        QVERIFY(g.form->Timer1->Enabled());
+    }
+
+    // Presses made during the player's own pause are handled afterwards.
+    void pressDuringPlayersPauseIsHandled() {
+        ManualClock clock;
+        Started g(2, 1);
+        g.Watch();
+        const auto [a, b] = g.Board().Miss();
+        g.recorder.during = [&](const Pause &) {
+            clock.now += 1000;
+            QCoreApplication::postEvent(
+                g.form->Image4, mouseEvent(QEvent::MouseButtonPress, a, clock.now - 300).release());
+        };
+        QApplication::sendEvent(g.form->Image4,
+                                mouseEvent(QEvent::MouseButtonPress, a, clock.now).get());
+        g.Release();
+        g.Press(b);
+        g.Release();
+        QCOMPARE(g.Board().FaceUp().size(), 0);
+        QCoreApplication::sendPostedEvents(g.form->Image4);
+        QCOMPARE(g.Board().FaceUp().size(), 1); // player 2's first card
+        QCOMPARE(g.form->Label8->text(), QString("Hráč 2"));
     }
 
     void playerRunsOutOfTimeInTwoPlayerGame_data() {
@@ -263,7 +530,7 @@ private slots:
         QVERIFY(!g.form->Timer1->Enabled());
         // Nobody played for the other player.
         QCOMPARE(g.form->Skore1 + g.form->Skore2, 0);
-        QCOMPARE(g.form->Label8->text(), QString(firstPlayer ? "Hráč 1" : "Hráč 2"));
+        QCOMPARE(g.form->Label8->text(), QString(firstPlayer ? "Hráč 2" : "Hráč 1"));
     }
 
     // A level outside 1..3 leaves Interval at 0: the 8-bit count must wrap.
@@ -392,7 +659,6 @@ private slots:
         // Another game replaces everything; the load brings it all back.
         g.Choose(1, 3, 2, 5);
         g.form->Button1Click();
-        g.form->Label8->setText("Hráč 1");
         g.script.fileAnswers.push_back(name + ".txt");
         g.form->Button3Click();
         QVERIFY(g.script.errors.isEmpty());
@@ -407,7 +673,7 @@ private slots:
         QCOMPARE(g.form->Kartix, QString("kartix1.bmp"));
         QCOMPARE(g.form->Label5->text(), QString("1"));
         QCOMPARE(g.form->Label6->text(), QString("0"));
-        QCOMPARE(g.form->Label8->text(), QString("Hráč 1")); // left alone
+        QCOMPARE(g.form->Label8->text(), QString("Hráč 2"));
         QCOMPARE(g.form->Image4->width(), 700);
         QCOMPARE(g.Shows(pair[0]), -2);
         QCOMPARE(g.Shows(a), -1);
@@ -529,7 +795,7 @@ private slots:
     // the same card turns, the same rules score it and pass the turn.
     void keysPlayAsClicksDo() {
         Started g(1, 3);
-        g.KeepOnly({0, 3, 9}); // the computer finds its pair at once
+        g.KeepOnly({0, 3, 9}); // the computer finds each of its pairs at once
         const QList<Cell> pair = g.Board().CellsOf(3);
         keysTo(*g.form, pair[0]);
         QCOMPARE(g.Board().FaceUp(), QList<Cell>{pair[0]});
@@ -542,15 +808,45 @@ private slots:
         QCOMPARE(g.recorder.pauses, QList<int>{500});
         QVERIFY(g.form->KtoHra);
 
-        // A miss by keys: the computer then moves and takes a pair.
+        // A miss by keys: the computer then plays its whole turn, both pairs
+        // left, each shown for the pause, and wins.
         keysTo(*g.form, g.Board().CellsOf(0)[0]);
         keysTo(*g.form, g.Board().CellsOf(9)[0], Qt::Key_Enter);
-        QCOMPARE(g.recorder.pauses, (QList<int>{500, 500}));
+        QCOMPARE(g.recorder.pauses, (QList<int>{500, 500, 500, 500}));
         QCOMPARE(g.form->Skore1, 1);
-        QCOMPARE(g.form->Skore2, 1);
-        QCOMPARE(g.form->Label6->text(), QString("1"));
+        QCOMPARE(g.form->Skore2, 2);
+        QCOMPARE(g.form->Label6->text(), QString("2"));
+        QCOMPARE(g.script.messages, QStringList{"Vyhral Hráč 2 so skóre 2"});
+        QVERIFY(!g.form->Plocha);
+    }
+
+    // A key made while the computer plays is dropped when it arrives, as a
+    // press would be; a key made later turns a card.
+    void keyDuringComputersTurnTurnsNothing() {
+        ManualClock clock;
+        Started g(1, 1);
+        const auto [a, b] = g.Board().Miss();
+        g.Click(a);
+        bool queued = false;
+        g.recorder.during = [&](const Pause &) {
+            clock.now += 1000;
+            if (g.recorder.pauses.size() != 2)
+                return;
+            auto key = std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+            key->setTimestamp(clock.now - 300);
+            QCoreApplication::postEvent(g.form->Image4, key.release());
+            queued = true;
+        };
+        g.Click(b);
+        QVERIFY(queued);
+        QVERIFY(g.form->KtoHra);
+        QCoreApplication::sendPostedEvents(g.form->Image4);
         QCOMPARE(g.Board().FaceUp().size(), 0);
-        QVERIFY(!g.form->KtoHra);
+        QVERIFY(!g.form->Timer1->Enabled());
+
+        clock.now += 200;
+        keysTo(*g.form, g.Board().Miss().first);
+        QCOMPARE(g.Board().FaceUp().size(), 1);
     }
 
     // Keys that do nothing to the game: a held key repeats no turn, and keys

@@ -306,7 +306,7 @@ private slots:
         QCOMPARE(form.Label1->text(), QStringLiteral("0"));
         QCOMPARE(form.Label5->text(), QStringLiteral("0"));
         QCOMPARE(form.Label6->text(), QStringLiteral("0"));
-        QCOMPARE(form.Label8->text(), QStringLiteral("Počítač"));
+        QCOMPARE(form.Label8->text(), QStringLiteral("Hráč 1")); // player 1 begins
 
         QVERIFY(form.Plocha);
         QCOMPARE(form.Plocha->Sirka, columns);
