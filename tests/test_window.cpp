@@ -1,5 +1,6 @@
 #include "game_fixture.h"
 #include "platform/dialogs.h"
+#include "platform/pause.h"
 #include "unit1.h"
 
 #include <QAccessible>
@@ -510,9 +511,11 @@ private slots:
     // What a screen reader is told as the game goes, in words: the board's
     // description holds the news of the last event.
     void newsOfTheGame() {
+        platform::SetSleepFunction([](int) {}); // the pauses are not what is tested
+        const auto restore = qScopeGuard([] { platform::SetSleepFunction({}); });
         Game game;
         TForm1 &form = *game.form;
-        game.Choose(1, 1, 2, 5);
+        game.Choose(2, 1, 2, 5);
         form.Button1Click();
         QAccessibleInterface *board = QAccessible::queryAccessibleInterface(form.Image4);
         auto news = [&] {
@@ -520,17 +523,25 @@ private slots:
             return board->text(QAccessible::Description);
         };
         news();
-        const QString cat = faceNames(2)[1];
-        game.KeepOnly({1, 4});
+        const QStringList names = faceNames(2);
+        game.KeepOnly({1, 4, 7});
         const QList<Cell> cats = game.Board().CellsOf(1);
         game.Click(cats[0]);
-        QCOMPARE(news(), "Otočená karta: " + cat);
+        QCOMPARE(news(), "Otočená karta: " + names[1]);
         game.Press(cats[1]);
-        QCOMPARE(news(), "Otočená karta: " + cat);
+        QCOMPARE(news(), "Otočená karta: " + names[1]);
         game.Release();
-        QCOMPARE(news(), "Nájdený pár: " + cat + ". Na ťahu je: Počítač. Skóre Hráča 1: 1");
+        QCOMPARE(news(), "Nájdený pár: " + names[1] + ". Skóre Hráča 1: 1");
         form.Timer1Timer(); // a tick changes only the time, which is no news
-        QCOMPARE(news(), "Nájdený pár: " + cat + ". Na ťahu je: Počítač. Skóre Hráča 1: 1");
+        QCOMPARE(news(), "Nájdený pár: " + names[1] + ". Skóre Hráča 1: 1");
+
+        // A miss: both faces are told, then that the other player moves.
+        game.Click(game.Board().CellsOf(4)[0]);
+        QCOMPARE(news(), "Otočená karta: " + names[4]);
+        game.Press(game.Board().CellsOf(7)[0]);
+        QCOMPARE(news(), "Otočená karta: " + names[7]);
+        game.Release();
+        QCOMPARE(news(), QString("Na ťahu je: Hráč 2"));
     }
 
     // Every face of every set has a name to read, and the controls without
