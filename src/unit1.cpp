@@ -443,6 +443,7 @@ void TForm1::showWhoMoves() {
 
 void TForm1::showNow() {
     Panel2->repaint();
+    tellNow();
 }
 
 void TForm1::announceEndIfOver() {

@@ -131,6 +131,8 @@ private:
     void moveBoardCursor(int32_t dx, int32_t dy);
     void showBoardCursor();
     void turnCardAt(int32_t row, int32_t column);
+    // Tells assistive technology what changed, as showNow shows it.
+    void tellNow();
     QPoint boardCursor_;
     std::unique_ptr<CellGrid> boardCells_;
 };

@@ -15,7 +15,6 @@ namespace {
 
 const QString FaceDown = QStringLiteral("Rub karty");
 const QString Found = QStringLiteral("Nájdená");
-const QString NoCard = QStringLiteral("Prázdne pole");
 
 // The Slovak names of a card sheet's faces, line k for card id k, carried with
 // the program beside the pictures; empty for a sheet without names.
@@ -57,26 +56,39 @@ public:
     QRect CellRect(int row, int column) const override { return form_.cellRect(row, column); }
     QPoint Current() const override { return form_.boardCursor_; }
     void Activate(int row, int column) override;
-    QString News() const override { return news_; }
+    QString News() const override { return news_.join(QStringLiteral(". ")); }
 
+    // Looks at every cell and label now; the news of one event gathers until
+    // the event is over.
     void Sync();
+    // Looks once the event is over, and ends its news.
     void SyncLater();
+    // A drawing follows the change of the card it shows, so at each drawing
+    // the cells drawn before it have their new state: they are looked at
+    // then, and catch a card turned back and up again within one event.
+    void PictureChanged(const QRect &area);
 
 private:
+    void compare(int row, int column, QStringList &news);
+    void publish(const QStringList &news);
+
     TForm1 &form_;
     int columns_ = -1;
     QHash<int, QString> shown_; // by row * 16 + column
     std::array<QString, 3> labels_;
-    QString news_;
+    QStringList news_; // of the last event
     bool primed_ = false;
     bool queued_ = false;
+    bool eventOver_ = true;
+    QList<QPoint> drawn_; // cells drawn since last looked at: x column, y row
 };
 
 QString BoardCells::CellName(int row, int column) const {
     const TPlocha *plocha = form_.Plocha.get();
+    // Without a board the picture shows the end of a game: every card found.
     if (!plocha || row < 0 || row >= static_cast<int>(plocha->Karty.size()) || column < 0 ||
         column >= static_cast<int>(plocha->Karty[row].size()))
-        return NoCard;
+        return Found;
     const TZaznam &karta = plocha->Karty[row][column];
     if (karta.Najdene)
         return Found;
@@ -91,37 +103,36 @@ void BoardCells::Activate(int row, int column) {
     form_.turnCardAt(row, column);
 }
 
+void BoardCells::compare(int row, int column, QStringList &news) {
+    const QString name = CellName(row, column);
+    auto it = shown_.find(row * 16 + column);
+    if (it == shown_.end()) {
+        shown_.insert(row * 16 + column, name);
+        return;
+    }
+    if (*it == name)
+        return;
+    if (name == Found && *it != FaceDown)
+        news << QStringLiteral("Nájdený pár: %1").arg(*it);
+    else if (name != FaceDown && name != Found)
+        news << QStringLiteral("Otočená karta: %1").arg(name);
+    *it = name;
+    boardaccess::CellChanged(form_.Image4, row, column);
+}
+
 void BoardCells::Sync() {
-    QWidget *board = form_.Image4;
     QStringList news;
     const int columns = Columns();
     if (columns != columns_) {
         columns_ = columns;
         shown_.clear();
         form_.showBoardCursor();
-        boardaccess::GridResized(board);
+        boardaccess::GridResized(form_.Image4);
     }
-    for (int r = 0; r < Rows(); ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const QString name = CellName(r, c);
-            auto it = shown_.find(r * 16 + c);
-            if (it == shown_.end()) {
-                shown_.insert(r * 16 + c, name);
-                continue;
-            }
-            if (*it == name)
-                continue;
-            QString line;
-            if (name == Found && *it != FaceDown && *it != NoCard)
-                line = QStringLiteral("Nájdený pár: %1").arg(*it);
-            else if (name != FaceDown && name != Found && name != NoCard)
-                line = QStringLiteral("Otočená karta: %1").arg(name);
-            if (!line.isEmpty() && !news.contains(line))
-                news << line;
-            *it = name;
-            boardaccess::CellChanged(board, r, c);
-        }
-    }
+    drawn_.clear();
+    for (int r = 0; r < Rows(); ++r)
+        for (int c = 0; c < columns; ++c)
+            compare(r, c, news);
     const std::array<const platform::TLabel *, 3> labels = {form_.Label8, form_.Label5,
                                                             form_.Label6};
     const std::array<const platform::TLabel *, 3> captions = {form_.Label7, form_.Label10,
@@ -132,15 +143,40 @@ void BoardCells::Sync() {
         labels_[i] = labels[i]->text();
         news << QStringLiteral("%1: %2").arg(captions[i]->text(), labels_[i]);
     }
+    publish(news);
+}
+
+void BoardCells::PictureChanged(const QRect &area) {
+    QStringList news;
+    if (Columns() == columns_) {
+        for (const QPoint &cell : std::as_const(drawn_))
+            compare(cell.y(), cell.x(), news);
+    }
+    drawn_.clear();
+    for (int r = 0; r < Rows(); ++r)
+        for (int c = 0; c < columns_; ++c)
+            if (CellRect(r, c).intersects(area))
+                drawn_ << QPoint(c, r);
+    publish(news);
+    SyncLater();
+}
+
+void BoardCells::publish(const QStringList &news) {
     // What the window showed before anything was played is not news.
-    if (!primed_) {
-        primed_ = true;
+    if (!primed_ || news.isEmpty())
         return;
+    // A pause may keep a reader from asking until the cards have turned
+    // back, so the news tells the whole event: the computer's cards too.
+    if (eventOver_)
+        news_.clear();
+    eventOver_ = false;
+    for (const QString &line : news) {
+        // The two cards of a pair give one line.
+        if (line.startsWith(QStringLiteral("Nájdený pár: ")) && news_.contains(line))
+            continue;
+        news_ << line;
     }
-    if (!news.isEmpty()) {
-        news_ = news.join(QStringLiteral(". "));
-        boardaccess::NewsChanged(board);
-    }
+    boardaccess::NewsChanged(form_.Image4);
 }
 
 void BoardCells::SyncLater() {
@@ -150,6 +186,8 @@ void BoardCells::SyncLater() {
     QTimer::singleShot(0, &form_, [this] {
         queued_ = false;
         Sync();
+        primed_ = true;
+        eventOver_ = true;
     });
 }
 
@@ -168,14 +206,9 @@ void TForm1::setUpBoardAccess() {
         if (focused) // after Qt has told that the picture itself took focus
             QTimer::singleShot(0, Image4, [this] { boardaccess::CurrentCellChanged(Image4); });
     };
-    // A drawing follows the change of the card it shows, so by the next
-    // drawing the card before it has its new state: look then, while a pause
-    // may still hold the thread, and once more when the event is over.
-    Image4->OnPictureChange = [reader](const QRect &) {
-        if (QAccessible::isActive())
-            reader->Sync();
-        reader->SyncLater();
-    };
+    // Told as the cards are drawn, before each pause (tellNow) and once the
+    // event is over.
+    Image4->OnPictureChange = [reader](const QRect &area) { reader->PictureChanged(area); };
     for (platform::TLabel *label : {Label5, Label6, Label8})
         label->OnTextChange = [reader] { reader->SyncLater(); };
     reader->SyncLater();
@@ -219,6 +252,10 @@ void TForm1::nameControls() {
     Label5->setAccessibleName(Label10->text());
     Label6->setAccessibleName(Label11->text());
     Label8->setAccessibleName(Label7->text());
+}
+
+void TForm1::tellNow() {
+    static_cast<BoardCells *>(boardCells_.get())->Sync();
 }
 
 int32_t TForm1::boardColumns() const {

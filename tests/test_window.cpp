@@ -544,6 +544,38 @@ private slots:
         QCOMPARE(news(), QString("Na ťahu je: Hráč 2"));
     }
 
+    // The news of one event tells all of it, the computer's turn included,
+    // since a reader may not ask before the cards have turned back.
+    void newsOfTheComputersTurn() {
+        platform::SetSleepFunction([](int) {});
+        const auto restore = qScopeGuard([] { platform::SetSleepFunction({}); });
+        Game game;
+        TForm1 &form = *game.form;
+        game.Choose(1, 3, 1, 5);
+        form.Button1Click();
+        QAccessibleInterface *board = QAccessible::queryAccessibleInterface(form.Image4);
+        QCoreApplication::processEvents();
+        const QStringList names = faceNames(1);
+        game.KeepOnly({0, 9}); // the computer finds both pairs at once
+        game.Click(game.Board().CellsOf(0)[0]);
+        QCoreApplication::processEvents();
+        game.Click(game.Board().CellsOf(9)[0]); // a miss, then the computer wins
+        QCoreApplication::processEvents();
+        QCOMPARE(game.script.messages, QStringList{"Vyhral Hráč 2 so skóre 2"});
+        const QString news = board->text(QAccessible::Description);
+        QVERIFY2(news.startsWith("Otočená karta: " + names[9] + ". ") &&
+                     news.contains("Na ťahu je: Počítač. "),
+                 qPrintable(news));
+        QCOMPARE(news.count("Otočená karta: " + names[0]), 2);
+        QCOMPARE(news.count("Otočená karta: " + names[9]), 3);
+        QCOMPARE(news.count("Nájdený pár: "), 2);
+        QVERIFY2(news.contains("Skóre Hráča 2: 1") && news.endsWith("Skóre Hráča 2: 2"),
+                 qPrintable(news));
+        // The finished board reads as found, as it shows.
+        QCOMPARE(board->tableInterface()->cellAt(0, 0)->text(QAccessible::Name),
+                 QString("Nájdená"));
+    }
+
     // Every face of every set has a name to read, and the controls without
     // a caption of their own have one for the screen reader.
     void namesForTheScreenReader() {

@@ -55,9 +55,7 @@ events = []
 def heard(event):
     source = event.source
     what = event.type.name if hasattr(event.type, "name") else str(event.type)
-    text = event.any_data if isinstance(event.any_data, str) else ""
-    if not text and "description" in what:
-        text = event.source.description
+    text = event.any_data if isinstance(event.any_data, str) else repr(event.any_data)
     try:
         role = source.getRoleName()
         name = source.name
@@ -80,6 +78,10 @@ steps = [
     lambda: table.queryComponent().grabFocus(),
     lambda: subprocess.run(["xdotool", "key", "Right", "Down"], check=True),
     lambda: subprocess.run(["xdotool", "key", "space"], check=True),
+    lambda: None,  # time to read the board between the two cards
+    lambda: subprocess.run(["xdotool", "key", "Right", "Return"], check=True),
+    # The pause after the pair, and the computer's turn after a miss.
+    lambda: None, lambda: None, lambda: None, lambda: None, lambda: None, lambda: None,
 ]
 
 
@@ -94,8 +96,8 @@ def step():
 GLib.timeout_add(700, step)
 pyatspi.Registry.start()
 
-rows = cells(table)
-show("after a new game, the frame moved to row 2, column 2 and Space", rows)
+show("after a new game, the frame moved to row 2, column 2, Space, then on to column 3 and Enter",
+     cells(table))
 print(f"table's description (the news): {table.description!r}")
 t = table.queryTable()
 focused = [(r + 1, c + 1) for r in range(t.nRows) for c in range(t.nColumns)
@@ -107,7 +109,8 @@ print("events heard:")
 for line in events:
     print("  " + line)
 
-turned = rows[1][1]
-if turned in ("Rub karty", "Nájdená", "Prázdne pole"):
-    sys.exit(f"the card under the frame reads {turned!r}, not a face")
-print(f"OK: the turned card reads {turned!r}")
+news = [e for e in events if "accessible-description" in e]
+faces = [e for e in news if "Otočená karta" in e]
+if len(faces) < 2:
+    sys.exit("the two cards turned by keys were not both told")
+print(f"OK: {len(news)} pieces of news, the first: {news[0]}")
