@@ -52,15 +52,16 @@ $(BUILD_FUZZ)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	    -DPROJECT1_FUZZ=ON -DPROJECT1_TESTS=OFF
 
-# Fuzzes the saved-game reader and the conversions for FUZZ_SECONDS; fails on a
-# crash, a leak, a sanitizer report or an input that takes over 10 s. Findings
+# Fuzzes the saved-game reader and the conversions for FUZZ_SECONDS with inputs
+# up to just above the 64 KiB cap on saved games; fails on a crash, a leak, a
+# sanitizer report, a broken promise or an input that takes over 10 s. Findings
 # go to $(BUILD_FUZZ)/artifacts, new inputs to $(BUILD_FUZZ)/corpus. Paths are
 # absolute: the target works in a temporary folder of its own.
 fuzz: deps $(BUILD_FUZZ)/CMakeCache.txt
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_savefile
 	mkdir -p $(BUILD_FUZZ)/corpus $(BUILD_FUZZ)/artifacts
 	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	    $(BUILD_FUZZ)/fuzz/fuzz_savefile -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	    $(BUILD_FUZZ)/fuzz/fuzz_savefile -max_total_time=$(FUZZ_SECONDS) -max_len=65600 -timeout=10 \
 	    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=$(abspath $(BUILD_FUZZ))/artifacts/ \
 	    $(abspath $(BUILD_FUZZ))/corpus $(abspath fuzz/corpus)
 

@@ -3,8 +3,11 @@
 // promise aborts, so libFuzzer records the input:
 // - a conversion gives the same answer whatever the letter case, and a value
 //   read back from its written form is the same value;
-// - the reader splits lines exactly like a plain reference splitter;
-// - a rejected load leaves the board and its canvas as they were; an accepted
+// - the reader splits lines exactly like a plain reference splitter, keeping
+//   every byte;
+// - every error message stays short, whatever the input;
+// - a rejected load leaves the board, its pictures and its pixels as they
+//   were; an accepted
 //   one gives a consistent board whose pairs share a face, which saves and
 //   loads again to the same board.
 // Needs no display: only QImage, no application object.
@@ -73,10 +76,14 @@ struct Workspace {
 
 Workspace *workspace = nullptr;
 
+// Longer than any message the program makes; a value quoted whole would pass it.
+constexpr qsizetype MaxMessage = 240;
+
 template <typename F> auto attempt(F f) -> std::optional<decltype(f())> {
     try {
         return f();
-    } catch (const platform::Error &) {
+    } catch (const platform::Error &e) {
+        require(e.message().size() <= MaxMessage, "message too long");
         return std::nullopt;
     }
 }
@@ -127,15 +134,15 @@ void fuzzReader(const QByteArray &bytes) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    platform::TextReader reader(buffer);
+    platform::TextReader reader(buffer, 1 << 20);
     for (const QByteArray &line : expected) {
         require(!reader.AtEnd(), "line missing");
-        require(reader.ReadLine() == QString::fromUtf8(line), "line text");
+        require(reader.ReadLineBytes() == line, "line bytes");
     }
-    require(reader.AtEnd() && reader.ReadLine().isEmpty(), "end of file");
+    require(reader.AtEnd() && reader.ReadLineBytes().isEmpty(), "end of file");
 
     buffer.seek(0);
-    platform::TextReader again(buffer);
+    platform::TextReader again(buffer, 1 << 20);
     const auto game = attempt([&] { return readSavedGame(again); });
     if (!game)
         return;
@@ -159,6 +166,14 @@ struct BoardState {
     bool operator==(const BoardState &) const = default;
 };
 
+QList<qint64> picturesOf(const TPlocha &p) {
+    QList<qint64> keys{p.Pozadie.Image().cacheKey()};
+    for (const auto &row : p.Karty)
+        for (const auto &k : row)
+            keys << k.BMP.Image().cacheKey();
+    return keys;
+}
+
 BoardState stateOf(const TPlocha &p) {
     BoardState s{p.Sirka, p.Uroven, p.Cas, {}, {}};
     for (const auto &row : p.Karty)
@@ -178,11 +193,11 @@ void fuzzLoad(const QByteArray &bytes) {
         require(f.write(bytes) == bytes.size(), "write input");
     }
     const BoardState before = stateOf(board);
-    const qint64 backBefore = board.Pozadie.Image().cacheKey();
+    const QList<qint64> picturesBefore = picturesOf(board);
     const auto header = attempt([&] { return board.Load(w.input); });
     if (!header) {
         require(stateOf(board) == before, "rejected load changed the board");
-        require(board.Pozadie.Image().cacheKey() == backBefore, "rejected load changed the back");
+        require(picturesOf(board) == picturesBefore, "rejected load changed a picture");
         require(w.image == w.drawn, "rejected load drew");
         return;
     }

@@ -3,6 +3,8 @@
 #include "platform/convert.h"
 #include "platform/textfile.h"
 
+#include <QStringDecoder>
+
 namespace {
 
 // Why a text is no plain name of a file in the working directory, or an empty
@@ -16,9 +18,9 @@ QString whyNotAFileName(const QString &name) {
     // ":" also starts Qt's built-in resources and drive letters.
     if (name.contains(u'/') || name.contains(u'\\') || name.contains(u':') ||
         name == QLatin1String(".") || name == QLatin1String(".."))
-        return QStringLiteral("\"%1\" nie je názov súboru v pracovnom priečinku: názov nesmie "
+        return QStringLiteral("%1 nie je názov súboru v pracovnom priečinku: názov nesmie "
                               "obsahovať priečinok, \"/\", \"\\\", \":\" ani \"..\".")
-            .arg(name);
+            .arg(platform::Quoted(name));
     return {};
 }
 
@@ -28,6 +30,21 @@ struct IdSeen {
     int line = 0; // the found-flag line of the last card with this id
     bool found = false;
 };
+
+// The text of a line whose bytes are exactly its value, or why they are not:
+// nothing is dropped, a byte-order mark included.
+QString lineText(const QByteArray &bytes, int line) {
+    if (bytes.contains("\xEF\xBB\xBF"))
+        throw SavedGameError(linePrefix(line) +
+                             QStringLiteral("obsahuje značku poradia bajtov (BOM, bajty EF BB BF), "
+                                            "ktorá nie je súčasťou hodnoty."));
+    QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decode(bytes);
+    if (decode.hasError())
+        throw SavedGameError(linePrefix(line) +
+                             QStringLiteral("obsahuje bajty, ktoré nie sú platný text UTF-8."));
+    return text;
+}
 
 } // namespace
 
@@ -42,7 +59,7 @@ SavedGame readSavedGame(platform::TextReader &reader) {
         if (reader.AtEnd())
             throw SavedGameError(
                 QStringLiteral("Riadok %1 chýba: súbor je kratší, ako má byť.").arg(line));
-        return reader.ReadLine();
+        return lineText(reader.ReadLineBytes(), line);
     };
     auto toInt = [&](const QString &text) {
         try {
@@ -113,7 +130,7 @@ SavedGame readSavedGame(platform::TextReader &reader) {
 }
 
 SavedGame readSavedGame(const QString &fileName) {
-    platform::TextReader file(fileName);
+    platform::TextReader file(fileName, MaxSavedGameBytes);
     return readSavedGame(file);
 }
 

@@ -46,13 +46,19 @@ struct SavedGame {
 inline constexpr int32_t MinSavedColumns = 2;
 inline constexpr int32_t MaxSavedColumns = 9;
 
+// A real saved game is under 1 KiB; a file above this size is refused before
+// any line is read.
+inline constexpr qint64 MaxSavedGameBytes = 64 * 1024;
+
 // Reads the lines of a saved game and checks everything a board needs: every
 // number and flag converts, the column count is 2..9, each id of 0..2*Sirka-1
 // lies on exactly two cards that are both found or both not, and line 5 is a
-// plain file name with no folder. Throws ConvertError or SavedGameError whose
-// message names the line.
+// plain file name with no folder. Bytes count as they stand: a byte-order mark
+// or bytes that are no UTF-8 make their line invalid. Throws ConvertError or
+// SavedGameError whose message names the line.
 SavedGame readSavedGame(platform::TextReader &reader);
-// Opens the file first; file-level failures throw InOutError.
+// Opens the file first; file-level failures (missing, no regular file, no
+// permission, larger than MaxSavedGameBytes) throw InOutError.
 SavedGame readSavedGame(const QString &fileName);
 
 // Writes a game whose header values and cards are given; every line ends in

@@ -50,6 +50,16 @@ QList<Cell> referenceMove(const TPlocha &p, uint32_t tick) {
         const int col = draws.Below(p.Sirka); // column first, then row
         return Cell{draws.Below(4), col};
     };
+    // Where no card qualifies the rules ask for no draw; the board then differs.
+    auto any = [&](const std::function<bool(Cell)> &test) {
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < p.Sirka; ++c)
+                if (test(Cell{r, c}))
+                    return true;
+        return false;
+    };
+    if (!any(isFree))
+        return {};
     Cell first = draw();
     Cell second = first;
     while (!isFree(first))
@@ -62,6 +72,8 @@ QList<Cell> referenceMove(const TPlocha &p, uint32_t tick) {
         const int id = p.Karty[c.row][c.col].Oznacenie;
         return c != first && isFree(c) && (p.Uroven == 1 || (a - band <= id && id <= a + band));
     };
+    if (!any(fits))
+        return {first};
     while (!fits(second))
         second = draw();
     return {first, second};

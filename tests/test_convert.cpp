@@ -124,9 +124,26 @@ private slots:
             QCOMPARE(got, value);
         } catch (const platform::ConvertError &e) {
             QVERIFY2(value == Rejected, qPrintable(e.message()));
-            // The message quotes the text (long texts by their start).
-            QVERIFY2(e.message().startsWith(u'"' + text.left(64)), qPrintable(e.message()));
+            // The message quotes the text, a long one shortened.
+            QVERIFY2(e.message().startsWith(platform::Quoted(text)), qPrintable(e.message()));
+            QVERIFY2(e.message().size() < 200, qPrintable(e.message()));
         }
+    }
+
+    // Quoted values stay short and show what is invisible.
+    void quotedValueIsShortAndVisible() {
+        QCOMPARE(platform::Quoted("TRUE\r"), QString::fromUtf8("\"TRUE\u240D\""));
+        QCOMPARE(platform::Quoted(QString::fromUtf8("a\0b", 3)), QString::fromUtf8("\"a\u2400b\""));
+        const QString huge = QString(100000, u'x') + "koniec";
+        const QString q = platform::Quoted(huge);
+        QVERIFY2(q.size() < 100 && q.startsWith("\"xxx") && q.contains("koniec\" (100006 znakov)"),
+                 qPrintable(q));
+        // A character outside the basic plane is never cut in half.
+        const QString wide =
+            QString(41, u'x') + QString::fromUtf8("\U0001F600") + QString(99, u'y');
+        const QString cut = platform::Quoted(wide);
+        for (qsizetype i = 0; i < cut.size(); ++i)
+            QCOMPARE(cut[i].isHighSurrogate(), i + 1 < cut.size() && cut[i + 1].isLowSurrogate());
     }
 
     void writingGivesTheSavedForms() {

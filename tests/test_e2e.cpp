@@ -1,6 +1,7 @@
 // Plays the real program under its own X server: clicks with xdotool at the
 // window's stored coordinates, saves through the real dialog, and reads the
-// screen back.
+// screen back from the server's frame buffer file, fast enough to time what
+// it shows.
 #include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtEndian>
 #include <QtTest>
 #include <functional>
 
@@ -20,6 +22,9 @@ namespace {
 const QPoint BoardOrigin(-1, 1); // Image4 at (1, 1) in Panel2, which starts at x = -2
 const QPoint NewGameButton(1005, 568);
 const QPoint SaveButton(1005, 600);
+const QPoint TwoPlayers(1030, 33);       // RadioButton2's indicator
+const QPoint LevelRightArrow(1075, 105); // ScrollBar1's right arrow
+const QRect TimeLabel(32, 456, 50, 26);  // Label1
 // Label8 ("Na ťahu je"): its text starts here and is 21 pixels high.
 const QRect TurnLabel(416, 456, 140, 26);
 
@@ -62,17 +67,48 @@ class TestEndToEnd : public QObject {
     }
     void click(QPoint client) {
         const QPoint p = windowOrigin + client;
-        run("xdotool", {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
+        // The server draws the pointer into the frame buffer: move it off the window.
+        run("xdotool", {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1",
+                        "mousemove", "1279", "799"});
     }
     void key(const char *name) { run("xdotool", {"key", "--clearmodifiers", name}); }
     QPoint cellCentre(int row, int col) const {
         return BoardOrigin + QPoint(100 * col + 50, 100 * row + 50);
     }
+    // The screen as the X server holds it: an XWD file whose header fields are
+    // big-endian 32-bit numbers, followed by the colour map and the pixels.
     QImage screen() {
-        const QString file = work.filePath("screen.png");
-        QFile::remove(file);
-        run("import", {"-display", display, "-window", "root", file});
-        return QImage(file).convertToFormat(QImage::Format_RGB32);
+        QFile file(work.filePath("Xvfb_screen0"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray bytes = file.readAll();
+        auto field = [&](int k) { return qFromBigEndian<quint32>(bytes.constData() + 4 * k); };
+        if (bytes.size() < 100 || field(11) != 32)
+            return {};
+        const qsizetype start = qsizetype(field(0)) + 12 * qsizetype(field(19));
+        const int width = int(field(4)), height = int(field(5)), stride = int(field(12));
+        if (start + qsizetype(stride) * height > bytes.size())
+            return {};
+        return QImage(reinterpret_cast<const uchar *>(bytes.constData() + start), width, height,
+                      stride, QImage::Format_RGB32)
+            .copy();
+    }
+    // Reads the screen until `condition` holds of it; the time on `clock` when
+    // it first did, or -1 after `ms` milliseconds.
+    qint64 until(const QElapsedTimer &clock, const std::function<bool(const QImage &)> &condition,
+                 int ms = 30000) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < ms) {
+            const qint64 now = clock.elapsed();
+            if (condition(screen()))
+                return now;
+            QThread::msleep(5); // polling an outside process; there is no seam
+        }
+        return -1;
+    }
+    QImage area(const QImage &shot, const QRect &client) const {
+        return shot.copy(client.translated(windowOrigin));
     }
     // A cell's pixels as they are on the screen. The picture's first column
     // lies one pixel left of the window, so every cell is compared from x = 1.
@@ -179,7 +215,7 @@ class TestEndToEnd : public QObject {
 
 private slots:
     void initTestCase() {
-        for (const char *tool : {"Xvfb", "xdotool", "import"})
+        for (const char *tool : {"Xvfb", "xdotool"})
             QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(),
                      qPrintable(QString("%1 is missing: run scripts/install-deps").arg(tool)));
         for (const char *name : {"kartix1.bmp", "kartix2.bmp", "kartix3.bmp", "pozadie.bmp"})
@@ -189,9 +225,9 @@ private slots:
 
         // Xvfb picks a free display and writes its number to descriptor 3.
         const QString numberFile = work.filePath("display");
-        xvfb.start("sh", {"-c", QString("exec Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten "
-                                        "tcp 3>'%1'")
-                                    .arg(numberFile)});
+        xvfb.start("sh", {"-c", QString("exec Xvfb -displayfd 3 -screen 0 1280x800x24 -fbdir '%2' "
+                                        "-nolisten tcp 3>'%1'")
+                                    .arg(numberFile, work.path())});
         QVERIFY(waitFor([&] {
             QFile f(numberFile);
             return f.open(QIODevice::ReadOnly) && f.readAll().trimmed().size() > 0;
@@ -358,6 +394,68 @@ private slots:
         QCOMPARE(after[1], QString("1"));
         for (const QPoint &p : pair)
             QCOMPARE(after[9 + 2 * (5 * p.y() + p.x())], QString("TRUE"));
+    }
+
+    // Two players at the hardest level: a miss stays on the screen for the
+    // pause of 500 ms, and a card left alone turns back after 5 seconds while
+    // the turn's seconds count on the screen.
+    void hardGameShowsPauseAndTurnLimit() {
+        click(TwoPlayers);
+        click(LevelRightArrow);
+        click(LevelRightArrow);
+        click(NewGameButton);
+        const QStringList saved = saveAs("hard");
+        QCOMPARE(saved.size(), 48);
+        QCOMPARE(saved.mid(0, 8),
+                 (QStringList{"TRUE", "0", "0", "2", "kartix1.bmp", "5", "3", "500"}));
+        auto idAt = [&](int row, int col) { return saved[8 + 2 * (5 * row + col)].toInt(); };
+        // Cell (0, 0) and the first card of another id: a miss.
+        int row = 0, col = 1;
+        while (idAt(row, col) == idAt(0, 0))
+            row += (++col == 5), col %= 5;
+
+        QElapsedTimer clock;
+        clock.start();
+        const QImage start = screen();
+        const QImage zeroSeconds = area(start, TimeLabel);
+        click(cellCentre(0, 0));
+        QVERIFY(until(clock, [&](const QImage &s) { return shows(s, 0, 0) == idAt(0, 0); }) >= 0);
+        QVERIFY(turnLabelReads(screen(), "Hráč 1"));
+
+        // From just before the click: the pause starts only after it arrives.
+        const qint64 clicked = clock.elapsed();
+        click(cellCentre(row, col));
+        const qint64 up =
+            until(clock, [&](const QImage &s) { return shows(s, row, col) == idAt(row, col); });
+        const qint64 down = until(clock, [&](const QImage &s) {
+            return shows(s, row, col) == -1 && shows(s, 0, 0) == -1;
+        });
+        QVERIFY(up >= 0 && down >= 0);
+        QVERIFY2(down - clicked >= 500 && down - clicked < 750,
+                 qPrintable(QString("the miss turned back %1 ms after the click, shown for %2 ms")
+                                .arg(down - clicked)
+                                .arg(down - up)));
+        // The turn passed: the label names the other player.
+        QVERIFY(turnLabelReads(screen(), "Hráč 2"));
+
+        // Player 2 turns one card and leaves it.
+        const qint64 pressed = clock.elapsed();
+        click(cellCentre(row, col));
+        QVERIFY(until(clock,
+                      [&](const QImage &s) { return shows(s, row, col) == idAt(row, col); }) >= 0);
+        QList<QImage> seconds{zeroSeconds};
+        const qint64 back = until(clock, [&](const QImage &s) {
+            const QImage label = area(s, TimeLabel);
+            if (!seconds.contains(label))
+                seconds << label;
+            return shows(s, row, col) == -1;
+        });
+        QVERIFY(back >= 0);
+        QVERIFY2(
+            back - pressed >= 5000 && back - pressed < 6000,
+            qPrintable(QString("the card turned back %1 ms after the press").arg(back - pressed)));
+        QCOMPARE(seconds.size(), 5); // 0, then 1 to 4
+        QVERIFY(area(screen(), TimeLabel) == zeroSeconds);
     }
 
     void cleanupTestCase() {

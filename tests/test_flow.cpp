@@ -715,18 +715,29 @@ private slots:
     void failedSaveOrLoadChangesNothing_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QByteArray>("file");
-        QTest::newRow("load: no such file") << "load" << QByteArray();
-        QTest::newRow("load: bad score") << "load"
-                                         << QByteArray("TRUE\r\nxx\r\n0\r\n1\r\nkartix1.bmp\r\n"
-                                                       "5\r\n1\r\n1000\r\n");
-        QTest::newRow("load: sheet elsewhere")
-            << "load" << QByteArray("TRUE\r\n0\r\n0\r\n1\r\n../kartix1.bmp\r\n5\r\n1\r\n1000\r\n");
-        QTest::newRow("save: no such folder") << "save" << QByteArray();
+        QTest::addColumn<QString>("error"); // a part of the message shown
+        // A whole game of 5 columns whose card sheet is named on line 5.
+        auto game = [](const QByteArray &score, const QByteArray &sheet) {
+            QByteArray bytes =
+                "TRUE\r\n" + score + "\r\n0\r\n1\r\n" + sheet + "\r\n5\r\n1\r\n1000\r\n";
+            for (int k = 0; k < 20; ++k)
+                bytes += QByteArray::number(k / 5 % 2 * 5 + k % 5) + "\r\nFALSE\r\n";
+            return bytes;
+        };
+        QTest::newRow("load: no such file") << "load" << QByteArray() << "hra.txt";
+        QTest::newRow("load: bad score") << "load" << game("xx", "kartix1.bmp") << "Riadok 2";
+        // The sheet there is readable: only the folder in its name stops the load.
+        QTest::newRow("load: sheet in a folder")
+            << "load" << game("0", "sub/kartix1.bmp") << "Riadok 5";
+        QTest::newRow("save: no such folder") << "save" << QByteArray() << "missing";
     }
     void failedSaveOrLoadChangesNothing() {
         QFETCH(QString, command);
         QFETCH(QByteArray, file);
+        QFETCH(QString, error);
         Started g(2, 2, 7);
+        QVERIFY(QDir(g.pictures.Path(".")).mkdir("sub"));
+        g.pictures.WriteSheet("sub/kartix1.bmp");
         const QList<Cell> pair = g.Board().CellsOf(1);
         g.Click(pair[0]);
         g.Click(pair[1]);
@@ -745,6 +756,7 @@ private slots:
                 g.form->Button3Click();
         });
         QCOMPARE(g.script.errors.size(), 1);
+        QVERIFY2(g.script.errors[0].contains(error), qPrintable(g.script.errors[0]));
         QVERIFY(g.script.messages.isEmpty());
         QCOMPARE(g.form->Image4->Picture(), picture);
         QCOMPARE(g.form->Image4->width(), 700);

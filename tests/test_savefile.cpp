@@ -1,10 +1,16 @@
 #include "fixtures.h"
 #include "hraunit.h"
 #include "platform/errors.h"
+#include "platform/fileaccess.h"
 
 #include <QtTest>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using platform::TCanvas;
 
@@ -110,6 +116,52 @@ struct FileSizeLimit {
 };
 
 } // namespace
+
+// Prepares the scratch folder of one hostile case.
+using Setup = std::function<void(PictureFixture &)>;
+
+void writeBytes(const QString &name, const QByteArray &bytes) {
+    QFile f(name);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
+
+// A BMP of about 1 KB whose header declares width x height pixels of `bits` bits.
+QByteArray bmpHeaderOnly(qint32 width, qint32 height, quint16 bits) {
+    QByteArray b(1024, '\0');
+    QDataStream out(&b, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint32 pixels = quint32(qint64(width) * height * bits / 8);
+    out.writeRawData("BM", 2);
+    out << quint32(54 + pixels) << quint32(0) << quint32(54);
+    out << quint32(40) << width << height << quint16(1) << bits << quint32(0) << pixels;
+    return b;
+}
+
+// A 32-bit BMP with an alpha channel (a version 4 header with bit fields),
+// which Qt's own writer does not make.
+QByteArray bmpWithAlpha(const QImage &picture) {
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    const quint32 pixels = quint32(argb.width() * argb.height() * 4);
+    QByteArray b;
+    QDataStream out(&b, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("BM", 2);
+    out << quint32(14 + 108 + pixels) << quint32(0) << quint32(14 + 108);
+    out << quint32(108) << qint32(argb.width()) << qint32(argb.height()) << quint16(1)
+        << quint16(32) << quint32(3) << pixels << quint32(2835) << quint32(2835) << quint32(0)
+        << quint32(0);
+    out << quint32(0x00FF0000) << quint32(0x0000FF00) << quint32(0x000000FF) << quint32(0xFF000000)
+        << quint32(0x73524742);
+    for (int i = 0; i < 12; ++i)
+        out << quint32(0); // colour space end points and gamma, unused for sRGB
+    for (int y = argb.height() - 1; y >= 0; --y)
+        for (int x = 0; x < argb.width(); ++x)
+            out << quint32(argb.pixel(x, y));
+    return b;
+}
+
+Q_DECLARE_METATYPE(Setup)
 
 class TestSaveFile : public QObject {
     Q_OBJECT
@@ -340,8 +392,9 @@ private slots:
         row("sheet missing", joined(with(v, 5, "chyba.bmp")), "Riadok 5:", "chyba.bmp");
         row("sheet not a picture", joined(with(v, 5, "hra.txt")), "Riadok 5:", "hra.txt");
         row("back missing", joined(v), "pozadie.bmp", "pozadie.bmp", "pozadie.bmp");
-        row("saved game missing", "", "File not found", "hra.txt", "hra.txt");
-        row("saved game is a folder", "", "Access denied", "sub", {}, "sub");
+        row("saved game missing", "", "Súbor \"hra.txt\" sa nedá načítať", "neexistuje", "hra.txt");
+        row("saved game in missing folder", "", "Súbor \"nie/hra.txt\" sa nedá načítať",
+            "priečinok, v ktorom má byť, neexistuje", {}, "nie/hra.txt");
     }
     void rejectedFileChangesNothing() {
         QFETCH(QByteArray, file);
@@ -449,20 +502,26 @@ private slots:
 
     void saveThatCannotStartWritesNothing_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("why");
         QTest::newRow("missing folder") << "nie/je/hra"
-                                        << "Invalid filename";
+                                        << "priečinok, v ktorom má byť, neexistuje";
         QTest::newRow("target is a folder") << "priecinok"
-                                            << "Access denied";
-        QTest::newRow("name too long for one file") << QString(252, u'a') << "Invalid filename";
+                                            << "je to priečinok";
+        QTest::newRow("target is a FIFO") << "rura"
+                                          << "je to rúra (FIFO)";
+        QTest::newRow("target is a device") << "zariadenie"
+                                            << "je to zariadenie";
+        QTest::newRow("name too long for one file") << QString(252, u'a') << "názov je príliš dlhý";
     }
     void saveThatCannotStartWritesNothing() {
         QFETCH(QString, name);
-        QFETCH(QString, message);
+        QFETCH(QString, why);
         PictureFixture fx;
         fx.WriteSheet("kartix1.bmp");
         fx.WriteBack();
         QVERIFY(QDir(fx.Path(".")).mkdir("priecinok.txt"));
+        QCOMPARE(::mkfifo("rura.txt", 0600), 0);
+        QVERIFY(QFile::link("/dev/null", "zariadenie.txt"));
         Surface s;
         TPlocha p(5, &s.canvas, 500, 3, "kartix1.bmp");
         const QStringList files = folderListing(fx);
@@ -470,9 +529,182 @@ private slots:
             p.Save(name, true, 0, 0, 1, "kartix1.bmp");
             QFAIL("the save succeeded");
         } catch (const platform::InOutError &e) {
-            QVERIFY2(e.message().startsWith(message), qPrintable(e.message()));
+            const QString &m = e.message();
+            QVERIFY2(m.startsWith(QStringLiteral("Súbor \"")) &&
+                         m.contains("sa nedá uložiť: " + why),
+                     qPrintable(m));
         }
         QCOMPARE(folderListing(fx), files);
+        QVERIFY(QFileInfo("rura.txt").exists() && !QFileInfo("rura.txt").isFile());
+    }
+
+    // Files made to hurt: each is refused with a short message that starts as
+    // given, and the board, its pictures and its pixels stay as they were.
+    void hostileFileChangesNothing_data() {
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<QString>("loadName");
+        QTest::addColumn<QString>("start");
+        const QList<QByteArray> v = validLines();
+        const auto saved = [](const QList<QByteArray> &lines) {
+            return Setup([=](PictureFixture &) { writeBytes("hra.txt", joined(lines)); });
+        };
+        const auto row = [](const char *name, const Setup &setup, const QString &start,
+                            const QString &loadName = "hra.txt") {
+            QTest::newRow(name) << setup << loadName << start;
+        };
+        row(
+            "2 GB sparse file",
+            [](PictureFixture &) {
+                QFile sparse("hra.txt");
+                QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(qint64(2) << 30));
+            },
+            "Súbor \"hra.txt\" sa nedá načítať: je príliš veľký, má 2");
+        row("1 MB line 5", saved(with(v, 5, QByteArray(1 << 20, 'a'))),
+            "Súbor \"hra.txt\" sa nedá načítať: je príliš veľký, má 1");
+        row("60 KB line 5 shortened", saved(with(v, 5, QByteArray(60000, 'a') + ".bmp")),
+            "Riadok 5: Obrázok \"aaaaaaaaaa");
+        row("60 KB card id shortened", saved(with(v, 9, QByteArray(60000, '7'))),
+            "Riadok 9: \"7777777777");
+        row(
+            "FIFO", [](PictureFixture &) { QCOMPARE(::mkfifo("hra.txt", 0600), 0); },
+            "Súbor \"hra.txt\" sa nedá načítať: je to rúra (FIFO)");
+        row("directory", {}, "Súbor \"sub\" sa nedá načítať: je to priečinok", "sub");
+        row("device /dev/zero", {}, "Súbor \"/dev/zero\" sa nedá načítať: je to zariadenie",
+            "/dev/zero");
+        row("device /dev/null", {}, "Súbor \"/dev/null\" sa nedá načítať: je to zariadenie",
+            "/dev/null");
+        row("BOM before line 1", saved(with(v, 1, "\xEF\xBB\xBFTRUE")),
+            "Riadok 1: obsahuje značku poradia bajtov");
+        row("BOM before line 5", saved(with(v, 5, "\xEF\xBB\xBFkartix2.bmp")),
+            "Riadok 5: obsahuje značku poradia bajtov");
+        row("BOM before a card id",
+            saved(with(v, 9,
+                       "\xEF\xBB\xBF"
+                       "0")),
+            "Riadok 9: obsahuje značku poradia bajtov");
+        row("bytes that are no UTF-8 in line 5", saved(with(v, 5, "karti\xFFx2.bmp")),
+            "Riadok 5: obsahuje bajty, ktoré nie sú platný text UTF-8");
+        row("NUL byte after a card id", saved(with(v, 9, QByteArray("0\0", 2))),
+            "Riadok 9: \"0\u2400\" nie je platné celé číslo");
+        row(
+            "bomb header in the sheet",
+            [=](PictureFixture &) {
+                writeBytes("bomba.bmp", bmpHeaderOnly(5700, 5700, 32));
+                writeBytes("hra.txt", joined(with(v, 5, "bomba.bmp")));
+            },
+            "Riadok 5: Obrázok \"bomba.bmp\" sa nedá načítať: je príliš veľký, hlavička udáva "
+            "5700 × 5700 bodov");
+        row(
+            "sheet too wide",
+            [=](PictureFixture &) {
+                writeBytes("siroky.bmp", bmpHeaderOnly(20000, 1, 8));
+                writeBytes("hra.txt", joined(with(v, 5, "siroky.bmp")));
+            },
+            "Riadok 5: Obrázok \"siroky.bmp\" sa nedá načítať: je príliš veľký, hlavička udáva "
+            "20000 × 1 bodov");
+        row(
+            "bomb header in the back",
+            [=](PictureFixture &) {
+                writeBytes("pozadie.bmp", bmpHeaderOnly(5700, 5700, 32));
+                writeBytes("hra.txt", joined(v));
+            },
+            "Obrázok \"pozadie.bmp\" sa nedá načítať: je príliš veľký");
+        row(
+            "truncated sheet",
+            [=](PictureFixture &fx) {
+                QFile sheet(fx.Path("kartix2.bmp"));
+                QVERIFY(sheet.resize(sheet.size() / 2));
+                writeBytes("hra.txt", joined(v));
+            },
+            "Riadok 5: Obrázok \"kartix2.bmp\" sa nedá načítať: súbor je kratší, ako udáva "
+            "jeho hlavička");
+        row(
+            "sheet is a FIFO",
+            [=](PictureFixture &fx) {
+                fx.Remove("kartix2.bmp");
+                QCOMPARE(::mkfifo("kartix2.bmp", 0600), 0);
+                writeBytes("hra.txt", joined(v));
+            },
+            "Riadok 5: Obrázok \"kartix2.bmp\" sa nedá načítať: je to rúra (FIFO)");
+    }
+    void hostileFileChangesNothing() {
+        QFETCH(Setup, setup);
+        QFETCH(QString, loadName);
+        QFETCH(QString, start);
+        PictureFixture fx;
+        fx.WriteSheet("kartix1.bmp");
+        fx.WriteSheet("kartix2.bmp");
+        fx.WriteBack();
+        QVERIFY(QDir(fx.Path(".")).mkdir("sub"));
+        Surface s;
+        TPlocha p(9, &s.canvas, 500, 3, "kartix1.bmp");
+        p.Karty[1][1].Najdene = true;
+        p.Kresli();
+        p.OtocKartu(0, 0);
+        if (setup)
+            setup(fx);
+        const Snapshot before = snapshot(p, s);
+        try {
+            p.Load(loadName);
+            QFAIL("the file was loaded");
+        } catch (const platform::Error &e) {
+            QVERIFY2(e.message().startsWith(start), qPrintable(e.message()));
+            QVERIFY2(e.message().size() < 240, qPrintable(e.message()));
+        }
+        compareSnapshots(snapshot(p, s), before);
+    }
+
+    // A back with transparent parts still hides the face of a card turned back.
+    void backWithTransparencyCoversTurnedBackCard() {
+        PictureFixture fx;
+        fx.WriteSheet("kartix1.bmp");
+        QImage back(100, 100, QImage::Format_ARGB32);
+        back.fill(QColor(10, 20, 200, 128));
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 100; ++x)
+                back.setPixelColor(x, y, Qt::transparent);
+        writeBytes("pozadie.bmp", bmpWithAlpha(back));
+        Surface s;
+        TPlocha p(5, &s.canvas, 500, 3, "kartix1.bmp");
+        QVERIFY(p.Pozadie.Image().hasAlphaChannel());
+        const QImage fresh = s.image.copy(100, 100, 100, 100); // never turned
+        p.OtocKartu(0, 0);
+        QCOMPARE(s.Shows({0, 0}), p.Karty[0][0].Oznacenie);
+        p.OtocSpat();
+        QCOMPARE(s.image.copy(0, 0, 100, 100), fresh);
+        QCOMPARE(s.Shows({0, 0}, 50, 10), s.Shows({1, 1}, 50, 10));
+    }
+
+    // What the system says is put in words; anything unforeseen keeps its reason.
+    void systemFailuresInWords_data() {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("no permission") << EACCES << "chýba oprávnenie";
+        QTest::newRow("disk full") << ENOSPC << "disk je plný";
+        QTest::newRow("quota") << EDQUOT << "disk je plný";
+        QTest::newRow("read-only disk") << EROFS << "disk je len na čítanie";
+        QTest::newRow("other") << EIO << QString("chyba systému: ") + std::strerror(EIO);
+    }
+    void systemFailuresInWords() {
+        QFETCH(int, error);
+        QFETCH(QString, why);
+        PictureFixture fx;
+        QCOMPARE(platform::FileFailureReason(error, "hra.txt"), why);
+    }
+
+    void unreadableFileNeedsPermission() {
+        if (::geteuid() == 0)
+            QSKIP("root reads every file");
+        PictureFixture fx;
+        writeBytes("hra.txt", joined(validLines()));
+        QVERIFY(QFile::setPermissions("hra.txt", QFileDevice::WriteOwner));
+        try {
+            readSavedGame(QStringLiteral("hra.txt"));
+            QFAIL("the file was read");
+        } catch (const platform::InOutError &e) {
+            QCOMPARE(e.message(),
+                     QString::fromUtf8("Súbor \"hra.txt\" sa nedá načítať: chýba oprávnenie."));
+        }
     }
 
     // A path longer than 255 bytes is written and read under its whole name.

@@ -8,22 +8,13 @@ namespace {
 
 constexpr qsizetype MaxIntLength = 255;
 
-// The text as it appears in a message; a huge text is shortened so that the
-// message stays readable.
-QString quoted(const QString &text) {
-    constexpr qsizetype shown = 64;
-    if (text.size() <= MaxIntLength)
-        return u'"' + text + u'"';
-    return QStringLiteral("\"%1…\" (%2 znakov)").arg(text.left(shown)).arg(text.size());
-}
-
 [[noreturn]] void invalidInteger(const QString &text) {
-    throw ConvertError(QStringLiteral("%1 nie je platné celé číslo.").arg(quoted(text)));
+    throw ConvertError(QStringLiteral("%1 nie je platné celé číslo.").arg(Quoted(text)));
 }
 
 [[noreturn]] void invalidBoolean(const QString &text) {
     throw ConvertError(
-        QStringLiteral("%1 nie je platná logická hodnota (TRUE alebo FALSE).").arg(quoted(text)));
+        QStringLiteral("%1 nie je platná logická hodnota (TRUE alebo FALSE).").arg(Quoted(text)));
 }
 
 bool isBlank(QChar c) {

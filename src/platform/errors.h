@@ -37,4 +37,11 @@ public:
     using Error::Error;
 };
 
+// A text as a message quotes it: in double quotes, control characters shown as
+// their visible symbols, and a text longer than QuotedLimit characters cut to its
+// start and end with its length added, so that a message stays short and readable
+// whatever the text.
+constexpr qsizetype QuotedLimit = 64;
+QString Quoted(const QString &text);
+
 } // namespace platform

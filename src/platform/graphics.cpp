@@ -1,12 +1,14 @@
 #include "platform/graphics.h"
 
 #include "platform/errors.h"
+#include "platform/fileaccess.h"
 #include "platform/filename.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <cstdlib>
 
 namespace platform {
 
@@ -14,30 +16,101 @@ TBitmap::TBitmap(int width, int height) : image_(width, height, QImage::Format_R
     image_.fill(Qt::white);
 }
 
+namespace {
+
+constexpr int MaxSide = 16384;
+constexpr qint64 MaxDecodedBytes = 64 * 1024 * 1024;
+
+quint32 le32(const QByteArray &b, int at) {
+    return quint32(uchar(b[at])) | quint32(uchar(b[at + 1])) << 8 |
+           quint32(uchar(b[at + 2])) << 16 | quint32(uchar(b[at + 3])) << 24;
+}
+
+quint16 le16(const QByteArray &b, int at) {
+    return quint16(uchar(b[at]) | uchar(b[at + 1]) << 8);
+}
+
+// How many bytes a BMP's header says the file holds, from where its pixels
+// start and how many bytes they take; 0 when the header does not tell (the
+// decoder then judges the file).
+qint64 bmpDeclaredLength(QFile &file) {
+    const QByteArray h = file.peek(14 + 40);
+    if (h.size() < 14 + 16)
+        return 0;
+    const qint64 pixelsAt = le32(h, 10);
+    const quint32 infoSize = le32(h, 14);
+    qint64 width = 0, height = 0;
+    int bits = 0;
+    quint32 compression = 0, imageSize = 0;
+    if (infoSize == 12) { // OS/2 core header
+        width = le16(h, 18);
+        height = le16(h, 20);
+        bits = le16(h, 24);
+    } else if (infoSize >= 40 && h.size() >= 14 + 40) {
+        width = qint32(le32(h, 18));
+        height = std::abs(qint64(qint32(le32(h, 22))));
+        bits = le16(h, 28);
+        compression = le32(h, 30);
+        imageSize = le32(h, 34);
+    } else {
+        return 0;
+    }
+    constexpr quint32 plain = 0, bitFields = 3, alphaBitFields = 6;
+    if (compression == plain || compression == bitFields || compression == alphaBitFields) {
+        if (width <= 0 || width > MaxSide || height > MaxSide || bits <= 0)
+            return 0; // refused by the size check or by the decoder
+        const qint64 rowBytes = (width * bits + 31) / 32 * 4;
+        return pixelsAt + rowBytes * height;
+    }
+    return pixelsAt + imageSize; // run-length coded: the header gives the size
+}
+
+} // namespace
+
 TBitmap TBitmap::LoadFromFile(const QString &fileName) {
     const QString path = ResolveFileName(fileName);
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
-        throw PictureError(QStringLiteral("Obrázok \"%1\" sa nepodarilo načítať: súbor neexistuje.")
-                               .arg(fileName));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw PictureError(
-            QStringLiteral("Obrázok \"%1\" sa nepodarilo načítať: súbor sa nedá otvoriť.")
-                .arg(fileName));
+    QFile file;
+    if (const QString why = OpenRegularFile(file, path); !why.isEmpty())
+        throw PictureError(CannotReadPicture(fileName, why));
     // A BMP goes straight to Qt's own reader: letting it guess the format asks
     // every image plugin, which loads them all (and libjpeg) at start-up.
     const bool bmp = file.peek(2) == "BM";
+    // Measured before the reader moves past the header.
+    const qint64 declared = bmp ? bmpDeclaredLength(file) : 0;
     QImageReader reader(&file, bmp ? QByteArrayLiteral("bmp") : QByteArray());
     reader.setAutoDetectImageFormat(!bmp);
+    // The header is read first: a picture far larger than any sheet or back is
+    // refused before a pixel is decoded.
+    const QSize size = reader.size();
+    if (size.isValid()) {
+        const QPixelFormat pixels = QImage::toPixelFormat(reader.imageFormat());
+        const int bitsPerPixel = pixels.bitsPerPixel() > 0 ? int(pixels.bitsPerPixel()) : 32;
+        const qint64 decoded = qint64(size.width()) * size.height() * bitsPerPixel / 8;
+        if (size.width() > MaxSide || size.height() > MaxSide || decoded > MaxDecodedBytes)
+            throw PictureError(CannotReadPicture(
+                fileName, QStringLiteral("je príliš veľký, hlavička udáva %1 × %2 bodov (%3 MiB), "
+                                         "najviac sa načíta %4 bodov na stranu a %5 MiB")
+                              .arg(size.width())
+                              .arg(size.height())
+                              .arg(decoded / (1024 * 1024))
+                              .arg(MaxSide)
+                              .arg(MaxDecodedBytes / (1024 * 1024))));
+    }
+    // Qt decodes a cut BMP without a word, the missing rows left blank.
+    if (declared > file.size())
+        throw PictureError(CannotReadPicture(
+            fileName, QStringLiteral("súbor je kratší, ako udáva jeho hlavička (má %1 "
+                                     "bajtov, hlavička udáva %2)")
+                          .arg(file.size())
+                          .arg(declared)));
+    // A second guard for formats whose header tells no size.
+    reader.setAllocationLimit(int(MaxDecodedBytes / (1024 * 1024)));
     QImage image = reader.read();
     if (image.isNull()) {
-        const QString why = reader.error() == QImageReader::FileNotFoundError ||
-                                    reader.error() == QImageReader::DeviceError
-                                ? QStringLiteral("súbor sa nedá otvoriť")
+        const QString why = reader.error() == QImageReader::DeviceError
+                                ? QStringLiteral("chyba pri čítaní súboru")
                                 : QStringLiteral("súbor nie je obrázok alebo je poškodený");
-        throw PictureError(
-            QStringLiteral("Obrázok \"%1\" sa nepodarilo načítať: %2.").arg(fileName, why));
+        throw PictureError(CannotReadPicture(fileName, why));
     }
     // Opaque pictures take the faces' own format once here, so that every later
     // draw is a plain copy instead of a conversion of each pixel.
@@ -56,7 +129,10 @@ void TCanvas::Draw(int x, int y, const TBitmap &bitmap) {
     if (bitmap.Empty())
         return;
     {
+        // The picture replaces the pixels under it: a back with transparent
+        // parts must still hide the face it covers.
         QPainter painter(target_);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(x, y, bitmap.Image());
     }
     changed(QRect(x, y, bitmap.Width(), bitmap.Height()));

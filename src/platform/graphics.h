@@ -17,7 +17,9 @@ public:
     TBitmap(int width, int height);
 
     // Loads a picture file (BMP or any format Qt reads). Throws PictureError
-    // naming the file when it is missing or cannot be decoded.
+    // naming the file and why when it is missing, no regular file, larger than
+    // 16384 pixels a side or 64 MiB decoded (judged from its header, before
+    // decoding), shorter than its header says, or cannot be decoded.
     static TBitmap LoadFromFile(const QString &fileName);
 
     bool Empty() const { return image_.isNull(); }
@@ -42,7 +44,8 @@ public:
     QColor PenColor() const { return pen_; }
 
     // Draws the picture with its top-left corner at (x, y), at natural size,
-    // clipped to the surface.
+    // clipped to the surface. Its pixels replace those under it, transparent
+    // ones included: nothing is blended.
     void Draw(int x, int y, const TBitmap &bitmap);
     // Fills [left, right) x [top, bottom) with the brush colour.
     void FillRect(const QRect &rect);

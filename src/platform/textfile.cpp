@@ -1,11 +1,14 @@
 #include "platform/textfile.h"
 
 #include "platform/errors.h"
+#include "platform/fileaccess.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStorageInfo>
 #include <algorithm>
+#include <cerrno>
 
 namespace platform {
 
@@ -13,39 +16,27 @@ namespace {
 
 constexpr qsizetype ChunkSize = 16 * 1024;
 constexpr char EndOfFile = 0x1A;
-// The longest name one folder entry may have on the systems we run on.
-constexpr qsizetype MaxNameBytes = 255;
 
-[[noreturn]] void ioError(const char *what, const QString &fileName) {
-    throw InOutError(QStringLiteral("%1: \"%2\"").arg(QLatin1String(what), fileName));
-}
-
-bool nameTooLong(const QString &fileName) {
-    return QFileInfo(fileName).fileName().toUtf8().size() > MaxNameBytes;
-}
-
-bool folderMissing(const QString &fileName) {
-    return !QFileInfo(QFileInfo(fileName).absolutePath()).isDir();
+QString bytes(qint64 n) {
+    return QStringLiteral("%1 bajtov").arg(QLocale(QLocale::Slovak).toString(n));
 }
 
 } // namespace
 
-TextReader::TextReader(const QString &fileName)
-    : owned_(std::make_unique<QFile>(fileName)), device_(owned_.get()), fileName_(fileName) {
-    const QFileInfo info(fileName);
-    if (fileName.isEmpty() || nameTooLong(fileName))
-        ioError("Invalid filename", fileName);
-    if (!info.exists()) {
-        if (folderMissing(fileName))
-            ioError("Invalid filename", fileName);
-        ioError("File not found", fileName);
-    }
-    // Folders and devices are no text files; a pipe or /dev/zero would never end.
-    if (!info.isFile() || !device_->open(QIODevice::ReadOnly))
-        ioError("Access denied", fileName);
+TextReader::TextReader(const QString &fileName, qint64 maxBytes)
+    : owned_(std::make_unique<QFile>()), device_(owned_.get()), fileName_(fileName),
+      maxBytes_(maxBytes) {
+    auto &file = static_cast<QFile &>(*owned_);
+    if (const QString why = OpenRegularFile(file, fileName); !why.isEmpty())
+        throw InOutError(CannotRead(fileName, why));
+    if (file.size() > maxBytes_)
+        tooLarge(file.size());
 }
 
-TextReader::TextReader(QIODevice &device) : device_(&device) {}
+TextReader::TextReader(QIODevice &device, qint64 maxBytes) : device_(&device), maxBytes_(maxBytes) {
+    if (!device.isSequential() && device.size() - device.pos() > maxBytes_)
+        tooLarge(device.size() - device.pos());
+}
 
 TextReader::~TextReader() = default;
 
@@ -55,14 +46,21 @@ bool TextReader::fill() {
     buffer_.remove(0, pos_);
     pos_ = 0;
     const qsizetype kept = buffer_.size();
-    buffer_.resize(kept + ChunkSize);
-    const qint64 got = device_->read(buffer_.data() + kept, ChunkSize);
+    // One byte past the limit tells a file that grew after it was measured.
+    const qint64 want = std::min<qint64>(ChunkSize, maxBytes_ - taken_ + 1);
+    buffer_.resize(kept + want);
+    const qint64 got = device_->read(buffer_.data() + kept, want);
     buffer_.resize(kept + std::max<qint64>(got, 0));
-    if (got > 0)
+    if (got > 0) {
+        taken_ += got;
+        if (taken_ > maxBytes_)
+            tooLarge(taken_);
         return true;
+    }
     deviceDone_ = true;
     if (got < 0)
-        ioError("Disk read error", fileName_);
+        throw InOutError(
+            CannotRead(fileName_, QStringLiteral("chyba systému: %1").arg(device_->errorString())));
     return false;
 }
 
@@ -74,7 +72,15 @@ bool TextReader::AtEnd() {
     return buffer_[pos_] == EndOfFile;
 }
 
-QString TextReader::ReadLine() {
+void TextReader::tooLarge(qint64 size) const {
+    const QString why =
+        QStringLiteral("je príliš veľký, má %1 a najviac sa načíta %2")
+            .arg(taken_ > maxBytes_ ? QStringLiteral("viac ako ") + bytes(maxBytes_) : bytes(size),
+                 bytes(maxBytes_));
+    throw InOutError(CannotRead(fileName_, why));
+}
+
+QByteArray TextReader::ReadLineBytes() {
     if (ended_)
         return {};
     QByteArray line;
@@ -102,14 +108,20 @@ QString TextReader::ReadLine() {
             ++pos_;
         break;
     }
-    return QString::fromUtf8(line);
+    return line;
 }
 
 TextWriter::TextWriter(const QString &fileName) : fileName_(fileName), file_(fileName) {
-    if (fileName.isEmpty() || nameTooLong(fileName) || folderMissing(fileName))
-        ioError("Invalid filename", fileName);
-    if (QFileInfo(fileName).isDir() || !file_.open(QIODevice::WriteOnly))
-        ioError("Access denied", fileName);
+    if (const QString why = WriteObstacle(fileName); !why.isEmpty())
+        throw InOutError(CannotSave(fileName, why));
+    errno = 0;
+    if (!file_.open(QIODevice::WriteOnly)) {
+        // The temporary file could not be made: the folder filled up, or the
+        // system said why.
+        const int error = errno;
+        throw InOutError(CannotSave(fileName, error != 0 ? FileFailureReason(error, fileName)
+                                                         : file_.errorString()));
+    }
 }
 
 void TextWriter::WriteLine(const QString &text) {
@@ -129,15 +141,15 @@ void TextWriter::Commit() {
 
 void TextWriter::fail() {
     const QFileDevice::FileError error = file_.error();
+    const QString systemSays = file_.errorString();
     file_.cancelWriting();
-    // A short write on a full disk is not always reported as one.
+    // Qt reports a full disk as a resource error, but a short write on a full
+    // disk is not always reported as one.
     const QStorageInfo storage(QFileInfo(fileName_).absolutePath());
     if (error == QFileDevice::ResourceError ||
         (storage.isValid() && storage.bytesAvailable() < written_))
-        ioError("Disk Full", fileName_);
-    if (error == QFileDevice::RenameError)
-        ioError("Access denied", fileName_);
-    ioError("Disk write error", fileName_);
+        throw InOutError(CannotSave(fileName_, FileFailureReason(ENOSPC, fileName_)));
+    throw InOutError(CannotSave(fileName_, QStringLiteral("chyba systému: %1").arg(systemSays)));
 }
 
 } // namespace platform

@@ -10,31 +10,37 @@ class QIODevice;
 namespace platform {
 
 // Reads a text file line by line. A line ends at CR LF, LF or CR; byte 1A ends
-// the file; lines have no length limit; lines past the end read as empty.
+// the file; lines past the end read as empty. Bytes are taken as they stand:
+// nothing is trimmed and a byte-order mark is part of its line. No more than
+// maxBytes of the file are ever read.
 class TextReader {
 public:
-    // Opens a file. Throws InOutError ("File not found", "Invalid filename",
-    // "Access denied") naming the file.
-    explicit TextReader(const QString &fileName);
+    // Opens a regular file of at most maxBytes. Throws InOutError naming the
+    // file and why it cannot be read (missing, a folder, a FIFO or a device,
+    // no permission, too large) before any line is read.
+    TextReader(const QString &fileName, qint64 maxBytes);
     // Reads from an open device that the caller keeps alive.
-    explicit TextReader(QIODevice &device);
+    TextReader(QIODevice &device, qint64 maxBytes);
     ~TextReader();
 
     TextReader(const TextReader &) = delete;
     TextReader &operator=(const TextReader &) = delete;
 
-    // The next line without its line break, as UTF-8; empty past the end.
-    // Throws InOutError when the device fails.
-    QString ReadLine();
+    // The next line's bytes without its line break; empty past the end. Throws
+    // InOutError when the device fails or holds more than maxBytes.
+    QByteArray ReadLineBytes();
     // True when no line is left.
     bool AtEnd();
 
 private:
     bool fill();
+    [[noreturn]] void tooLarge(qint64 size) const;
 
     std::unique_ptr<QIODevice> owned_;
     QIODevice *device_;
     QString fileName_;
+    qint64 maxBytes_;
+    qint64 taken_ = 0;
     QByteArray buffer_;
     qsizetype pos_ = 0;
     bool deviceDone_ = false;
@@ -46,12 +52,14 @@ private:
 // damages an earlier file of the same name.
 class TextWriter {
 public:
-    // Throws InOutError ("Invalid filename", "Access denied") naming the file.
+    // Throws InOutError naming the file and why it cannot be written (a
+    // folder, a FIFO or a device of that name, a missing folder, no permission,
+    // a full disk) before anything is written.
     explicit TextWriter(const QString &fileName);
 
     void WriteLine(const QString &text);
-    // Puts the file in place. Throws InOutError ("Disk Full", "Disk write
-    // error", "Access denied"); the earlier file then stays as it was.
+    // Puts the file in place. Throws InOutError naming the file and why (a full
+    // disk, the system's reason); the earlier file then stays as it was.
     void Commit();
 
 private:
