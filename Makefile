@@ -1,6 +1,9 @@
-# Entry points: `make run` starts the game, `make test` runs the whole suite.
-# Both install the Debian packages they need first. `make bench` measures the
-# game against its floors and a bare Qt window (docs/performance.md).
+# Entry points: `make run` builds the program and starts it, `make test` runs the
+# whole suite. Each target first installs the Debian packages it needs and no more
+# (scripts/install-deps with its set): `run` what building and playing need, `test`
+# adds the suite's X tools, and `package`, `fuzz` and `bench` add their own.
+# `make deps` installs every set. `make bench` measures the game against its floors
+# and a bare Qt window (docs/performance.md).
 
 BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
@@ -11,36 +14,49 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build run test test-sanitize fuzz package bench clean
+.PHONY: all deps deps-run deps-test deps-package deps-fuzz deps-bench build program run test \
+	test-sanitize fuzz package bench screenshot clean
 
 all: build
 
 deps:
-	sh scripts/install-deps
+	sh scripts/install-deps all
 
-$(BUILD)/CMakeCache.txt: | deps
+deps-run deps-test deps-package deps-fuzz deps-bench:
+	sh scripts/install-deps $(@:deps-%=%)
+
+$(BUILD)/CMakeCache.txt: | deps-run
 	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
 
-build: deps $(BUILD)/CMakeCache.txt
+# The game alone: what `make run` needs.
+program: deps-run $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target project1
+
+# The game and the test programs.
+build: deps-test $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: program
 	cd data && ../$(BUILD)/src/project1
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-$(BUILD_SAN)/CMakeCache.txt: | deps
+# Retakes packaging/screenshot.png from the real program (a game in progress).
+screenshot: program deps-test
+	sh scripts/screenshot.sh $(BUILD)/src/project1 packaging/screenshot.png
+
+$(BUILD_SAN)/CMakeCache.txt: | deps-test
 	cmake -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DPROJECT1_SANITIZE=ON
 
-test-sanitize: deps $(BUILD_SAN)/CMakeCache.txt
+test-sanitize: deps-test $(BUILD_SAN)/CMakeCache.txt
 	cmake --build $(BUILD_SAN) -j $(JOBS)
 	cd $(BUILD_SAN) && ctest --output-on-failure -j $(JOBS)
 
 # The Debian package: a Release build for /usr with Debian's hardening flags.
 # Configured afresh each time so the flags and the prefix never go stale.
 BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
-package: deps
+package: deps-package
 	cmake -S . -B $(BUILD_PKG) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
 	    -DPROJECT1_TESTS=OFF -DPROJECT1_SANITIZE=OFF \
 	    -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS)" \
@@ -48,7 +64,7 @@ package: deps
 	cmake --build $(BUILD_PKG) -j $(JOBS)
 	cd $(BUILD_PKG) && cpack -G DEB
 
-$(BUILD_FUZZ)/CMakeCache.txt: | deps
+$(BUILD_FUZZ)/CMakeCache.txt: | deps-fuzz
 	cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	    -DPROJECT1_FUZZ=ON -DPROJECT1_TESTS=OFF
 
@@ -57,7 +73,7 @@ $(BUILD_FUZZ)/CMakeCache.txt: | deps
 # sanitizer report, a broken promise or an input that takes over 10 s. Findings
 # go to $(BUILD_FUZZ)/artifacts, new inputs to $(BUILD_FUZZ)/corpus. Paths are
 # absolute: the target works in a temporary folder of its own.
-fuzz: deps $(BUILD_FUZZ)/CMakeCache.txt
+fuzz: deps-fuzz $(BUILD_FUZZ)/CMakeCache.txt
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_savefile
 	mkdir -p $(BUILD_FUZZ)/corpus $(BUILD_FUZZ)/artifacts
 	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -67,11 +83,11 @@ fuzz: deps $(BUILD_FUZZ)/CMakeCache.txt
 
 # Release at -O2, as the game ships; the benchmarks print a table of ratios,
 # the script start-up, memory and idle figures (and fails on idle wake-ups).
-$(BUILD_BENCH)/CMakeCache.txt: | deps
+$(BUILD_BENCH)/CMakeCache.txt: | deps-bench
 	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release \
 		-DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DPROJECT1_BENCH=ON -DPROJECT1_TESTS=OFF
 
-bench: deps $(BUILD_BENCH)/CMakeCache.txt
+bench: deps-bench $(BUILD_BENCH)/CMakeCache.txt
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
 	$(BUILD_BENCH)/bench/bench_board --benchmark_repetitions=5 \
 		--benchmark_display_aggregates_only=true --benchmark_color=false

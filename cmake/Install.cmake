@@ -92,10 +92,11 @@ saved to a file and loaded again.")
 set(CPACK_DEBIAN_PACKAGE_SECTION "x11")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
-# Qt's libraries come from dpkg-shlibdeps; the xcb platform plugin and the
-# fonts are loaded at run time, so no linker can see them.
+# Qt's libraries come from dpkg-shlibdeps; the xcb platform plugin, Qt's Slovak
+# translation and the fonts are loaded at run time, so no linker can see them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, qt6-translations-l10n, fonts-liberation, fonts-dejavu-core")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_GENERATOR "")
 include(CPack)

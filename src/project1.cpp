@@ -1,10 +1,13 @@
 #include "platform/firstframe.h"
+#include "platform/translation.h"
 #include "unit1.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
+    // Qt's dialogs and standard buttons speak Slovak like the window.
+    platform::useSlovakQtTexts();
     QApplication::setApplicationName(QStringLiteral("project1"));
     // Lets Wayland desktops match the window to its menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("sk.pexeso.project1"));

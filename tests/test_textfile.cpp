@@ -29,10 +29,10 @@ std::pair<QByteArray, QStringList> linesUpTo(int lastLineEnd) {
 QStringList readAll(QByteArray bytes) {
     QBuffer device(&bytes);
     device.open(QIODevice::ReadOnly);
-    platform::TextReader reader(device);
+    platform::TextReader reader(device, bytes.size());
     QStringList lines;
     while (!reader.AtEnd() && lines.size() < 10000)
-        lines << reader.ReadLine();
+        lines << QString::fromLatin1(reader.ReadLineBytes());
     return lines;
 }
 
@@ -95,12 +95,12 @@ private slots:
                          "ond\r\nthird\r\n");
         QBuffer device(&bytes);
         device.open(QIODevice::ReadOnly);
-        platform::TextReader reader(device);
-        QCOMPARE(reader.ReadLine(), QStringLiteral("first"));
+        platform::TextReader reader(device, bytes.size());
+        QCOMPARE(reader.ReadLineBytes(), QByteArray("first"));
         QVERIFY(!reader.AtEnd());
-        QCOMPARE(reader.ReadLine(), QStringLiteral("sec"));
+        QCOMPARE(reader.ReadLineBytes(), QByteArray("sec"));
         QVERIFY(reader.AtEnd());
-        QCOMPARE(reader.ReadLine(), QString());
+        QCOMPARE(reader.ReadLineBytes(), QByteArray());
         QVERIFY(reader.AtEnd());
     }
 };

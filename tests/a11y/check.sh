@@ -1,7 +1,7 @@
 #!/bin/sh
 # Reads the board of the real program through AT-SPI, as a screen reader
 # would: its own session bus, its own X server, accessibility switched on.
-# Needs at-spi2-core, python3-pyatspi, xvfb, xdotool and dbus (scripts/install-deps).
+# Needs the packages of `scripts/install-deps a11y`.
 #
 #   tests/a11y/check.sh [BUILD_DIR]
 set -eu

@@ -129,8 +129,8 @@ done
 
 say "desktop-file-validate $desktop"
 desktop-file-validate "$desktop" || fail "the desktop entry is not valid"
-say "appstreamcli validate --no-net $metainfo"
-appstreamcli validate --no-net "$metainfo" || fail "the AppStream data is not valid"
+say "appstreamcli validate --pedantic --no-net $metainfo"
+appstreamcli validate --pedantic --no-net "$metainfo" || fail "the AppStream data is not valid"
 [ "$(desktop_key Icon "$desktop")" = "$APP_ID" ] || fail "Icon is not $APP_ID"
 grep -q "<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>" "$metainfo" ||
     fail "the AppStream data does not launch $APP_ID.desktop"

@@ -497,7 +497,16 @@ void saveBmp(const QImage &image, const QString &path) {
 }
 
 void savePng(const QImage &image, const QString &path) {
-    if (!image.save(path, "PNG"))
+    // A fully transparent pixel keeps whatever colour the painter's code path left
+    // in it, which differs between processors; clear it so the file never does.
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if (qAlpha(line[x]) == 0)
+                line[x] = 0;
+    }
+    if (!out.save(path, "PNG"))
         fail(QStringLiteral("cannot write %1").arg(path));
 }
 
