@@ -135,6 +135,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     OpenDialog1 = std::make_unique<platform::TOpenDialog>(this);
     SaveDialog1 = std::make_unique<platform::TSaveDialog>(this);
 
+    setUpBoardAccess();
+    setUpPreviews();
+    nameControls();
     applyTabOrder();
     placeRightAligned();
     bindEvents();
@@ -454,6 +457,7 @@ void TForm1::showNow() {
     // cells, then whatever else waits to be painted (the score, who moves).
     Image4->RepaintChanged();
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    tellNow();
 }
 
 void TForm1::announceEndIfOver() {

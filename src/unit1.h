@@ -1,5 +1,6 @@
 #pragma once
 
+#include "boardaccess.h"
 #include "hraunit.h"
 #include "platform/dialogs.h"
 #include "platform/image.h"
@@ -74,6 +75,9 @@ public:
     void Image4MouseDown(Qt::MouseButton Button, Qt::MouseButtons Shift, int32_t X, int32_t Y);
     void Image4MouseUp(Qt::MouseButton Button, Qt::MouseButtons Shift, int32_t X, int32_t Y);
     void Timer1Timer();
+    // A key on the focused board picture: arrows move the frame from cell to
+    // cell, Space and Enter turn the card under it. Returns whether it was used.
+    bool Image4KeyDown(int Key, bool Repeated);
 
     // The game being played.
     std::unique_ptr<TPlocha> Plocha;
@@ -116,4 +120,19 @@ private:
     // After a new game or a load: the label, and the computer's turn if it is
     // the computer's.
     void continueGame();
+
+    // Keyboard play and what assistive technology reads (unit1_board.cpp).
+    friend class BoardCells;
+    void setUpBoardAccess();
+    void setUpPreviews();
+    void nameControls();
+    int32_t boardColumns() const;
+    QRect cellRect(int32_t row, int32_t column) const;
+    void moveBoardCursor(int32_t dx, int32_t dy);
+    void showBoardCursor();
+    void turnCardAt(int32_t row, int32_t column);
+    // Tells assistive technology what changed, as showNow shows it.
+    void tellNow();
+    QPoint boardCursor_;
+    std::unique_ptr<CellGrid> boardCells_;
 };

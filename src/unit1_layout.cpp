@@ -42,7 +42,7 @@ constexpr std::array controls{
     TControlLayout{"RadioButton7", "RadioGroup1", {6, 31, 176, 25}, "7x4", 1, 0, false},
     TControlLayout{"RadioButton8", "RadioGroup1", {6, 56, 176, 23}, "9x4", 2, 0, false},
 
-    TControlLayout{"Image4", "Panel2", {1, 1, 902, 400}, nullptr, -1, 0, false},
+    TControlLayout{"Image4", "Panel2", {1, 1, 902, 400}, nullptr, 0, 0, false},
     TControlLayout{"Label9", "Panel2", {26, 424, 32, 26}, "Čas", -1, 21, false},
     TControlLayout{"Label1", "Panel2", {34, 456, 55, 26}, "Label1", -1, 21, false},
     TControlLayout{"Label10", "Panel2", {106, 424, 114, 26}, "Skóre Hráča 1", -1, 21, false},

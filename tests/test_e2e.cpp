@@ -2,6 +2,7 @@
 // window's stored coordinates, saves through the real dialog, and reads the
 // screen back from the server's frame buffer file, fast enough to time what
 // it shows.
+#include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -70,6 +71,7 @@ class TestEndToEnd : public QObject {
         run("xdotool", {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1",
                         "mousemove", "1279", "799"});
     }
+    void key(const char *name) { run("xdotool", {"key", "--clearmodifiers", name}); }
     QPoint cellCentre(int row, int col) const {
         return BoardOrigin + QPoint(100 * col + 50, 100 * row + 50);
     }
@@ -131,6 +133,20 @@ class TestEndToEnd : public QObject {
         QImage white(99, 100, QImage::Format_RGB32);
         white.fill(Qt::white);
         return same(cell, white);
+    }
+    // What the screen shows inside a cell's border, where the keyboard's frame
+    // does not reach: the face id, -2 blank, -3 other.
+    int showsInside(const QImage &shot, int row, int col) const {
+        const QRect inside(9, 9, 81, 82);
+        const QImage c = cell(shot, row, col).copy(inside);
+        QImage white(inside.size(), QImage::Format_RGB32);
+        white.fill(Qt::white);
+        if (same(c, white))
+            return -2;
+        for (int id = 0; id < 18; ++id)
+            if (same(c, tile(sheet, id).copy(inside)))
+                return id;
+        return -3;
     }
     // What the screen shows in a cell: the face id, -1 back, -2 blank, -3 other.
     int shows(const QImage &shot, int row, int col) const {
@@ -327,6 +343,57 @@ private slots:
                 QCOMPARE(shows(now, r, c), found ? -2 : -1);
             }
         QCOMPARE(second[9], QString("TRUE"));
+    }
+
+    // A pair played with keys alone: Tab reaches the board, the arrows move
+    // the frame, Space and Enter turn the cards under it.
+    void playPairWithKeys() {
+        click(NewGameButton);
+        const QStringList dealt = saveAs("keys");
+        QCOMPARE(dealt.size(), 48);
+        auto idAt = [&](int row, int col) { return dealt[8 + 2 * (5 * row + col)].toInt(); };
+        QList<QPoint> pair;
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 5; ++c)
+                if (idAt(r, c) == idAt(1, 2))
+                    pair << QPoint(c, r);
+        QCOMPARE(pair.size(), 2);
+
+        const QString window = windowNamed("^Form1$");
+        run("xdotool", {"windowfocus", "--sync", window});
+        const QPoint frameProbe = windowOrigin + BoardOrigin + QPoint(2, 50);
+        auto framed = [&] { return QColor(screen().pixel(frameProbe)) == QColor(Qt::yellow); };
+        int tabs = 0;
+        while (!framed() && tabs++ < 20)
+            key("Tab");
+        QVERIFY2(framed(), "Tab never reached the board");
+
+        auto keysTo = [&](QPoint cell, const char *turn) {
+            for (int i = 0; i < 4; ++i)
+                key("Left");
+            key("Up");
+            for (int i = 0; i < cell.x(); ++i)
+                key("Right");
+            for (int i = 0; i < cell.y(); ++i)
+                key("Down");
+            key(turn);
+        };
+        keysTo(pair[0], "space");
+        QVERIFY(
+            waitFor([&] { return showsInside(screen(), pair[0].y(), pair[0].x()) == idAt(1, 2); }));
+        keysTo(pair[1], "Return");
+        QVERIFY(waitFor([&] {
+            const QImage s = screen();
+            return showsInside(s, pair[0].y(), pair[0].x()) == -2 &&
+                   showsInside(s, pair[1].y(), pair[1].x()) == -2;
+        }));
+
+        // The pair is scored and out of play in the game itself.
+        const QStringList after = saveAs("keys-after");
+        QCOMPARE(after.size(), 48);
+        QCOMPARE(after[1], QString("1"));
+        for (const QPoint &p : pair)
+            QCOMPARE(after[9 + 2 * (5 * p.y() + p.x())], QString("TRUE"));
     }
 
     // Two players at the hardest level: a miss stays on the screen for the

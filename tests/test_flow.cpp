@@ -110,6 +110,20 @@ struct Started : Game {
     }
 };
 
+// Walks the board's frame to a cell with the arrow keys alone, from wherever
+// it stands, and presses `key` there.
+void keysTo(TForm1 &form, Cell cell, Qt::Key key = Qt::Key_Space) {
+    for (int i = 0; i < 9; ++i)
+        QTest::keyClick(form.Image4, Qt::Key_Left);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(form.Image4, Qt::Key_Up);
+    for (int i = 0; i < cell.col; ++i)
+        QTest::keyClick(form.Image4, Qt::Key_Right);
+    for (int i = 0; i < cell.row; ++i)
+        QTest::keyClick(form.Image4, Qt::Key_Down);
+    QTest::keyClick(form.Image4, key);
+}
+
 // A tick count that moves only when the test moves it.
 struct ManualClock {
     uint32_t now = 1000;
@@ -787,6 +801,81 @@ private slots:
         QCOMPARE(g.Shows(last[0]), -1); // face down again
         g.Press({0, 0});
         QCOMPARE(g.Board().FaceUp().size(), 1);
+    }
+
+    // Space and Enter on the board are a click on the cell under the frame:
+    // the same card turns, the same rules score it and pass the turn.
+    void keysPlayAsClicksDo() {
+        Started g(1, 3);
+        g.KeepOnly({0, 3, 9}); // the computer finds each of its pairs at once
+        const QList<Cell> pair = g.Board().CellsOf(3);
+        keysTo(*g.form, pair[0]);
+        QCOMPARE(g.Board().FaceUp(), QList<Cell>{pair[0]});
+        QCOMPARE(g.Shows(pair[0]), 3);
+        QVERIFY(g.form->Timer1->Enabled());
+        keysTo(*g.form, pair[1], Qt::Key_Return);
+        QCOMPARE(g.form->Skore1, 1);
+        QCOMPARE(g.form->Label5->text(), QString("1"));
+        QCOMPARE(g.Shows(pair[1]), -2);
+        QCOMPARE(g.recorder.pauses, QList<int>{500});
+        QVERIFY(g.form->KtoHra);
+
+        // A miss by keys: the computer then plays its whole turn, both pairs
+        // left, each shown for the pause, and wins.
+        keysTo(*g.form, g.Board().CellsOf(0)[0]);
+        keysTo(*g.form, g.Board().CellsOf(9)[0], Qt::Key_Enter);
+        QCOMPARE(g.recorder.pauses, (QList<int>{500, 500, 500, 500}));
+        QCOMPARE(g.form->Skore1, 1);
+        QCOMPARE(g.form->Skore2, 2);
+        QCOMPARE(g.form->Label6->text(), QString("2"));
+        QCOMPARE(g.script.messages, QStringList{"Vyhral Hráč 2 so skóre 2"});
+        QVERIFY(!g.form->Plocha);
+    }
+
+    // A key made while the computer plays is dropped when it arrives, as a
+    // press would be; a key made later turns a card.
+    void keyDuringComputersTurnTurnsNothing() {
+        ManualClock clock;
+        Started g(1, 1);
+        const auto [a, b] = g.Board().Miss();
+        g.Click(a);
+        bool queued = false;
+        g.recorder.during = [&](const Pause &) {
+            clock.now += 1000;
+            if (g.recorder.pauses.size() != 2)
+                return;
+            auto key = std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+            key->setTimestamp(clock.now - 300);
+            QCoreApplication::postEvent(g.form->Image4, key.release());
+            queued = true;
+        };
+        g.Click(b);
+        QVERIFY(queued);
+        QVERIFY(g.form->KtoHra);
+        QCoreApplication::sendPostedEvents(g.form->Image4);
+        QCOMPARE(g.Board().FaceUp().size(), 0);
+        QVERIFY(!g.form->Timer1->Enabled());
+
+        clock.now += 200;
+        keysTo(*g.form, g.Board().Miss().first);
+        QCOMPARE(g.Board().FaceUp().size(), 1);
+    }
+
+    // Keys that do nothing to the game: a held key repeats no turn, and keys
+    // on a board that cannot be played change nothing.
+    void keysThatTurnNothing() {
+        Started g(2, 1);
+        QTest::keyClick(g.form->Image4, Qt::Key_Space);
+        QCOMPARE(g.Board().FaceUp(), (QList<Cell>{Cell{0, 0}}));
+        QTest::keyEvent(QTest::Press, g.form->Image4, Qt::Key_Right);
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(g.form->Image4, &repeat);
+        QCOMPARE(g.Board().FaceUp(), (QList<Cell>{Cell{0, 0}}));
+
+        Game startUp;
+        QTest::keyClick(startUp.form->Image4, Qt::Key_Space);
+        QCOMPARE(startUp.Board().FaceUp().size(), 0);
+        QVERIFY(!startUp.form->Timer1->Enabled());
     }
 };
 

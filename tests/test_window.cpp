@@ -1,7 +1,9 @@
 #include "game_fixture.h"
 #include "platform/dialogs.h"
+#include "platform/pause.h"
 #include "unit1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontInfo>
@@ -20,6 +22,14 @@ QString captionOf(QWidget *w) {
     if (auto *p = qobject_cast<platform::TPanel *>(w))
         return p->Caption();
     return QString();
+}
+
+// The names of a set's faces, as the program carries them.
+QStringList faceNames(int set) {
+    QFile file(QDir(DATA_DIR).filePath(QString("kartix%1-names.txt").arg(set)));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split('\n');
 }
 
 const QString SlovakLetters = QStringLiteral("ÁáÄäČčĎďÉéÍíĹĺĽľŇňÓóÔôŔŕŠšŤťÚúÝýŽž");
@@ -142,11 +152,13 @@ private slots:
         QVERIFY(!form.RadioButton3->isChecked() && form.RadioButton5->isChecked());
         QVERIFY(form.RadioButton6->isChecked());
 
-        // Tab goes through the settings in the stored order.
+        // Tab goes through the settings in the stored order, then to the board
+        // and round again.
         const QList<QWidget *> expected = {form.RadioButton1, form.RadioButton2, form.RadioButton3,
                                            form.RadioButton4, form.RadioButton5, form.ScrollBar1,
                                            form.RadioButton6, form.RadioButton7, form.RadioButton8,
-                                           form.Button1,      form.Button2,      form.Button3};
+                                           form.Button1,      form.Button2,      form.Button3,
+                                           form.Image4,       form.RadioButton1};
         QWidget *w = expected.first();
         for (QWidget *next : expected.mid(1)) {
             w = w->nextInFocusChain();
@@ -402,6 +414,226 @@ private slots:
         game.form->resize(client);
         QCOMPARE(game.form->Panel1->geometry(), panel1);
         QCOMPARE(game.form->Panel2->geometry(), panel2);
+    }
+
+    // The keyboard's frame is drawn over the board on the screen only: the
+    // picture keeps its pixels, and without focus the screen shows it alone.
+    void focusFrameStaysOffThePicture() {
+        Game game;
+        TForm1 &form = *game.form;
+        game.Choose(1, 1, 1, 9);
+        form.Button1Click();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        const QImage picture = form.Image4->Picture().copy();
+        auto screen = [&] {
+            return form.Image4->grab().toImage().convertToFormat(QImage::Format_RGB888);
+        };
+        const QImage board = picture.copy(form.Image4->rect());
+        QCOMPARE(screen(), board);
+
+        form.Image4->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 12; ++i) // stops at the last column
+            QTest::keyClick(form.Image4, Qt::Key_Right);
+        QTest::keyClick(form.Image4, Qt::Key_Down);
+        QCOMPARE(form.Image4->FocusFrame(), QRect(800, 100, 100, 100));
+        const QImage framed = screen();
+        QCOMPARE(framed.pixelColor(800, 150), QColor(Qt::black));
+        QCOMPARE(framed.pixelColor(803, 150), QColor(Qt::yellow));
+        QCOMPARE(framed.pixelColor(850, 197), QColor(Qt::yellow));
+        QCOMPARE(framed.pixelColor(899, 150), QColor(Qt::black));
+        QCOMPARE(framed.copy(808, 108, 84, 84), board.copy(808, 108, 84, 84));
+        QCOMPARE(framed.copy(0, 0, 800, 400), board.copy(0, 0, 800, 400));
+        QCOMPARE(form.Image4->Picture(), picture);
+
+        // Turning the card under the frame draws its face beneath the frame.
+        QTest::keyClick(form.Image4, Qt::Key_Space);
+        QCOMPARE(game.Shows({1, 8}), game.Board().Id({1, 8}));
+        QCOMPARE(screen().pixelColor(800, 150), QColor(Qt::black));
+
+        // Without focus there is no frame; a narrower board keeps it inside.
+        form.Button1->setFocus();
+        QCOMPARE(screen(), form.Image4->Picture().copy(form.Image4->rect()));
+        game.Choose(1, 1, 1, 5);
+        form.Button1Click();
+        form.Image4->setFocus(Qt::TabFocusReason);
+        QCOMPARE(form.Image4->FocusFrame(), QRect(400, 100, 100, 100));
+    }
+
+    // What a screen reader reads of the board: a table of 4 rows and the
+    // board's columns, whose cells say what a sighted player sees.
+    void boardReadsAsATable() {
+        Game game;
+        TForm1 &form = *game.form;
+        game.Choose(1, 1, 3, 7);
+        form.Button1Click();
+        QAccessibleInterface *board = QAccessible::queryAccessibleInterface(form.Image4);
+        QVERIFY(board);
+        QCOMPARE(board->role(), QAccessible::Table);
+        QCOMPARE(board->text(QAccessible::Name), QString("Hracia plocha"));
+        QAccessibleTableInterface *table = board->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), 4);
+        QCOMPARE(table->columnCount(), 7);
+        QCOMPARE(board->childCount(), 28);
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 7; ++c) {
+                QAccessibleInterface *cell = table->cellAt(r, c);
+                QCOMPARE(cell->text(QAccessible::Name), QString("Rub karty"));
+                QCOMPARE(cell->role(), QAccessible::Cell);
+                QCOMPARE(cell->tableCellInterface()->rowIndex(), r);
+                QCOMPARE(cell->tableCellInterface()->columnIndex(), c);
+                QCOMPARE(board->indexOfChild(cell), 7 * r + c);
+                QCOMPARE(board->child(7 * r + c), cell);
+            }
+        QVERIFY(!table->cellAt(0, 7));
+
+        // A turned card reads its face's name from the set's names.
+        const QStringList names = faceNames(3);
+        const int id = game.Board().Id({2, 3});
+        game.Press({2, 3});
+        QCOMPARE(table->cellAt(2, 3)->text(QAccessible::Name), names[id]);
+        QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name), QString("Rub karty"));
+
+        // The cell's own action turns its card as a click does; a pair is found.
+        Cell partner;
+        for (const Cell &c : game.Board().CellsOf(id))
+            if (!(c == Cell{2, 3}))
+                partner = c;
+        game.Release();
+        QAccessibleInterface *other = table->cellAt(partner.row, partner.col);
+        other->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(form.Skore1, 1);
+        QCOMPARE(other->text(QAccessible::Name), QString("Nájdená"));
+        QCOMPARE(table->cellAt(2, 3)->text(QAccessible::Name), QString("Nájdená"));
+
+        // A new game of another width makes a table of that width.
+        game.Choose(1, 1, 3, 9);
+        form.Button1Click();
+        QCOMPARE(table->columnCount(), 9);
+        QCOMPARE(board->childCount(), 36);
+        QCOMPARE(table->cellAt(3, 8)->text(QAccessible::Name), QString("Rub karty"));
+    }
+
+    // What a screen reader is told as the game goes, in words: the board's
+    // description holds the news of the last event.
+    void newsOfTheGame() {
+        platform::SetSleepFunction([](int) {}); // the pauses are not what is tested
+        const auto restore = qScopeGuard([] { platform::SetSleepFunction({}); });
+        Game game;
+        TForm1 &form = *game.form;
+        game.Choose(2, 1, 2, 5);
+        form.Button1Click();
+        QAccessibleInterface *board = QAccessible::queryAccessibleInterface(form.Image4);
+        auto news = [&] {
+            QCoreApplication::processEvents(); // the news is gathered after the event
+            return board->text(QAccessible::Description);
+        };
+        news();
+        const QStringList names = faceNames(2);
+        game.KeepOnly({1, 4, 7});
+        const QList<Cell> cats = game.Board().CellsOf(1);
+        game.Click(cats[0]);
+        QCOMPARE(news(), "Otočená karta: " + names[1]);
+        game.Press(cats[1]);
+        QCOMPARE(news(), "Otočená karta: " + names[1]);
+        game.Release();
+        QCOMPARE(news(), "Nájdený pár: " + names[1] + ". Skóre Hráča 1: 1");
+        form.Timer1Timer(); // a tick changes only the time, which is no news
+        QCOMPARE(news(), "Nájdený pár: " + names[1] + ". Skóre Hráča 1: 1");
+
+        // A miss: both faces are told, then that the other player moves.
+        game.Click(game.Board().CellsOf(4)[0]);
+        QCOMPARE(news(), "Otočená karta: " + names[4]);
+        game.Press(game.Board().CellsOf(7)[0]);
+        QCOMPARE(news(), "Otočená karta: " + names[7]);
+        game.Release();
+        QCOMPARE(news(), QString("Na ťahu je: Hráč 2"));
+    }
+
+    // The news of one event tells all of it, the computer's turn included,
+    // since a reader may not ask before the cards have turned back.
+    void newsOfTheComputersTurn() {
+        platform::SetSleepFunction([](int) {});
+        const auto restore = qScopeGuard([] { platform::SetSleepFunction({}); });
+        Game game;
+        TForm1 &form = *game.form;
+        game.Choose(1, 3, 1, 5);
+        form.Button1Click();
+        QAccessibleInterface *board = QAccessible::queryAccessibleInterface(form.Image4);
+        QCoreApplication::processEvents();
+        const QStringList names = faceNames(1);
+        game.KeepOnly({0, 9}); // the computer finds both pairs at once
+        game.Click(game.Board().CellsOf(0)[0]);
+        QCoreApplication::processEvents();
+        game.Click(game.Board().CellsOf(9)[0]); // a miss, then the computer wins
+        QCoreApplication::processEvents();
+        QCOMPARE(game.script.messages, QStringList{"Vyhral Hráč 2 so skóre 2"});
+        const QString news = board->text(QAccessible::Description);
+        QVERIFY2(news.startsWith("Otočená karta: " + names[9] + ". ") &&
+                     news.contains("Na ťahu je: Počítač. "),
+                 qPrintable(news));
+        QCOMPARE(news.count("Otočená karta: " + names[0]), 2);
+        QCOMPARE(news.count("Otočená karta: " + names[9]), 3);
+        QCOMPARE(news.count("Nájdený pár: "), 2);
+        QVERIFY2(news.contains("Skóre Hráča 2: 1") && news.endsWith("Skóre Hráča 2: 2"),
+                 qPrintable(news));
+        // The finished board reads as found, as it shows.
+        QCOMPARE(board->tableInterface()->cellAt(0, 0)->text(QAccessible::Name),
+                 QString("Nájdená"));
+    }
+
+    // Every face of every set has a name to read, and the controls without
+    // a caption of their own have one for the screen reader.
+    void namesForTheScreenReader() {
+        for (int set = 1; set <= 3; ++set) {
+            QFile file(QDir(DATA_DIR).filePath(QString("kartix%1-names.txt").arg(set)));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            QVERIFY(bytes.endsWith('\n') && !bytes.contains('\r'));
+            const QStringList lines = QString::fromUtf8(bytes).split('\n');
+            QCOMPARE(lines.size(), 19); // 18 names and the empty rest after the last LF
+            for (const QString &name : lines.mid(0, 18))
+                QVERIFY2(!name.trimmed().isEmpty() && !name.startsWith("Karta"), qPrintable(name));
+        }
+        Game game;
+        TForm1 &form = *game.form;
+        auto nameOf = [](QWidget *w) {
+            return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+        };
+        QCOMPARE(nameOf(form.RadioButton3), QString("Sada kariet 1"));
+        QCOMPARE(nameOf(form.RadioButton5), QString("Sada kariet 3"));
+        QCOMPARE(nameOf(form.Image2), QString("Ukážka sady kariet 2"));
+        QCOMPARE(nameOf(form.ScrollBar1), QString("Obtiažnosť: Ľahká"));
+        form.ScrollBar1->setValue(3);
+        QCOMPARE(nameOf(form.ScrollBar1), QString("Obtiažnosť: Ťažká"));
+        QCOMPARE(nameOf(form.Button1), QString("Nová hra"));
+        QAccessibleInterface *turn = QAccessible::queryAccessibleInterface(form.Label8);
+        QCOMPARE(turn->text(QAccessible::Name), QString("Na ťahu je"));
+        QCOMPARE(turn->childCount(), 1);
+        QCOMPARE(turn->child(0)->text(QAccessible::Name), QString("Hráč 1"));
+    }
+
+    // A click on a preview picture chooses its set.
+    void previewsChooseTheirSet() {
+        Game game;
+        TForm1 &form = *game.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QList<QPair<platform::TImage *, QRadioButton *>> previews = {
+            {form.Image2, form.RadioButton4},
+            {form.Image3, form.RadioButton5},
+            {form.Image1, form.RadioButton3}};
+        for (const auto &[image, button] : previews) {
+            QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(50, 50));
+            QVERIFY2(button->isChecked(), qPrintable(button->objectName()));
+        }
+        // Another button, or a release off the picture, chooses nothing.
+        QTest::mouseClick(form.Image2, Qt::RightButton, {}, QPoint(50, 50));
+        QVERIFY(form.RadioButton3->isChecked());
+        QTest::mousePress(form.Image2, Qt::LeftButton, {}, QPoint(50, 50));
+        QTest::mouseRelease(form.Image2, Qt::LeftButton, {}, QPoint(150, 50));
+        QVERIFY(form.RadioButton3->isChecked());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "platform/random.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -87,6 +88,8 @@ TCanvas *TImage::Canvas() {
         canvas_->OnChange = [this](const QRect &rect) {
             changed_ += rect;
             update(rect);
+            if (OnPictureChange)
+                OnPictureChange(rect);
         };
     }
     return canvas_.get();
@@ -113,6 +116,66 @@ void TImage::paintEvent(QPaintEvent *event) {
     QPainter painter(this);
     const QRect area = event->rect().intersected(picture_.rect());
     painter.drawImage(area.topLeft(), picture_, area);
+    if (hasFocus() && !focusFrame_.isEmpty())
+        paintFocusFrame(painter);
+}
+
+// How far the frame's strokes reach beyond the frame rectangle.
+constexpr int FrameOutset = 1;
+
+QRect TImage::frameBounds() const {
+    return focusFrame_.adjusted(-FrameOutset, -FrameOutset, FrameOutset, FrameOutset);
+}
+
+void TImage::paintFocusFrame(QPainter &painter) const {
+    // Yellow inside black, so that it stands out on any face, back or blank cell.
+    // Strokes are centred on a path 4 pixels inside the frame: the black one
+    // fills the frame's outer 8 pixels and nothing outside it, the yellow one
+    // leaves 2 black pixels on either side.
+    const QRectF path = QRectF(focusFrame_).adjusted(4, 4, -4, -4);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, 8, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawRect(path);
+    painter.setPen(QPen(Qt::yellow, 4, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawRect(path);
+}
+
+void TImage::SetFocusFrame(const QRect &frame) {
+    if (frame == focusFrame_)
+        return;
+    update(frameBounds());
+    focusFrame_ = frame;
+    update(frameBounds());
+}
+
+void TImage::SetTabStop(bool stop) {
+    setFocusPolicy(stop ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void TImage::keyPressEvent(QKeyEvent *event) {
+    if (!OnKeyDown) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // A key made while input was ignored is dropped as a press would be.
+    if (madeWhileIgnored(event))
+        return;
+    if (!OnKeyDown(event->key(), event->isAutoRepeat()))
+        event->ignore();
+}
+
+void TImage::focusInEvent(QFocusEvent *event) {
+    QWidget::focusInEvent(event);
+    update(frameBounds());
+    if (OnFocusChange)
+        OnFocusChange(true);
+}
+
+void TImage::focusOutEvent(QFocusEvent *event) {
+    QWidget::focusOutEvent(event);
+    update(frameBounds());
+    if (OnFocusChange)
+        OnFocusChange(false);
 }
 
 void TImage::IgnoreInputDuring(const std::function<void()> &blocking) {

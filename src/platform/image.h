@@ -13,6 +13,8 @@
 
 class QInputEvent;
 
+class QPainter;
+
 namespace platform {
 
 // A picture control. The board picture keeps one retained bitmap, made on the
@@ -46,6 +48,22 @@ public:
     MouseHandler OnMouseDown;
     MouseHandler OnMouseUp;
 
+    // A key pressed while the control has focus, and whether it is a repeat of
+    // a key held down; returns whether the key was used.
+    std::function<bool(int key, bool repeated)> OnKeyDown;
+    // Called on every focus change, after the frame has been shown or hidden.
+    std::function<void(bool focused)> OnFocusChange;
+    // Called after every drawing on the retained picture, with the changed area.
+    std::function<void(const QRect &area)> OnPictureChange;
+
+    // A frame shown over the picture while the control has focus. It is drawn
+    // on the screen only: the picture's pixels never change. Empty: no frame.
+    void SetFocusFrame(const QRect &frame);
+    QRect FocusFrame() const { return focusFrame_; }
+    // Whether Tab stops at the control. A click never gives it focus, so the
+    // mouse works as before and the frame shows only for the keyboard.
+    void SetTabStop(bool stop);
+
     // Runs `blocking`, which holds the thread. Presses and releases made over
     // the control meanwhile are queued by the window system; they are dropped
     // when they arrive, told by their timestamps. Errors pass through.
@@ -55,12 +73,19 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void paintFocusFrame(QPainter &painter) const;
+    QRect frameBounds() const;
+
     QImage picture_;
     std::unique_ptr<TCanvas> canvas_;
     QRegion changed_; // changed by the canvas, not painted yet
     bool leftCaptured_ = false;
+    QRect focusFrame_;
     // Ticks of the last IgnoreInputDuring call, first and last millisecond.
     std::optional<std::pair<uint32_t, uint32_t>> ignored_;
     bool madeWhileIgnored(const QInputEvent *event) const;

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QWidget>
+#include <functional>
 
 namespace platform {
 
@@ -19,7 +20,11 @@ public:
     void setText(const QString &text) {
         label_->setText(text);
         fit();
+        if (OnTextChange)
+            OnTextChange();
     }
+    // Called after every setText, changed or not.
+    std::function<void()> OnTextChange;
     QSize sizeHint() const override { return label_->sizeHint(); }
 
 protected:

@@ -1,0 +1,35 @@
+#!/bin/sh
+# Reads the board of the real program through AT-SPI, as a screen reader
+# would: its own session bus, its own X server, accessibility switched on.
+# Needs the packages of `scripts/install-deps a11y`.
+#
+#   tests/a11y/check.sh [BUILD_DIR]
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+
+if [ -z "${IN_A11Y_SESSION:-}" ]; then
+    IN_A11Y_SESSION=1 exec dbus-run-session -- "$0" "$build"
+fi
+
+work=$(mktemp -d)
+cleanup() {
+    [ -n "${game:-}" ] && kill "$game" 2>/dev/null || true
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+cp "$root"/data/kartix1.bmp "$root"/data/kartix2.bmp "$root"/data/kartix3.bmp \
+   "$root"/data/pozadie.bmp "$work"
+
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+while [ ! -s "$work/display" ]; do sleep 0.1; done
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
+
+cd "$work"
+QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$build/src/project1" &
+game=$!
+/usr/bin/python3 "$here/read-board.py" # the system Python, which has pyatspi
