@@ -147,6 +147,17 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
 
 TForm1::~TForm1() {
     platform::Guard([this] { FormDestroy(); });
+    // The controls outlive this object's members and are hidden (and lose
+    // focus) as QWidget's destructor deletes them: nothing of theirs may call
+    // back into a window that is half gone.
+    Image4->OnMouseDown = nullptr;
+    Image4->OnMouseUp = nullptr;
+    Image4->OnKeyDown = nullptr;
+    Image4->OnFocusChange = nullptr;
+    Image4->OnPictureChange = nullptr;
+    for (platform::TLabel *label : {Label5, Label6, Label8})
+        label->OnTextChange = nullptr;
+    Timer1->OnTimer = nullptr;
 }
 
 template <typename W> W *TForm1::place(std::string_view name) {
