@@ -67,7 +67,7 @@ poll() {
     done
 } >"$tmp/hra.txt"
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xvfb_pid=$!
 poll test -s "$tmp/display" || fail "Xvfb did not start"
 DISPLAY=:$(cat "$tmp/display")

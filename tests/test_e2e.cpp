@@ -226,7 +226,7 @@ private slots:
         // Xvfb picks a free display and writes its number to descriptor 3.
         const QString numberFile = work.filePath("display");
         xvfb.start("sh", {"-c", QString("exec Xvfb -displayfd 3 -screen 0 1280x800x24 -fbdir '%2' "
-                                        "-nolisten tcp 3>'%1'")
+                                        "-nolisten tcp -noreset 3>'%1'")
                                     .arg(numberFile, work.path())});
         QVERIFY(waitFor([&] {
             QFile f(numberFile);

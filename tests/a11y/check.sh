@@ -23,7 +23,7 @@ trap cleanup EXIT
 cp "$root"/data/kartix1.bmp "$root"/data/kartix2.bmp "$root"/data/kartix3.bmp \
    "$root"/data/pozadie.bmp "$work"
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 xvfb=$!
 while [ ! -s "$work/display" ]; do sleep 0.1; done
 DISPLAY=:$(cat "$work/display")

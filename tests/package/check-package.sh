@@ -143,13 +143,17 @@ if [ -z "$exec_line" ] || [ -z "$path" ]; then
 fi
 say "starting '$exec_line' in $path"
 
-# -displayfd lets the server take the first free display and say which.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+# -displayfd lets the server take the first free display and say which;
+# -noreset keeps it from resetting when the probe below disconnects, which
+# would race with the program's own connection.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xvfb_pid=$!
 poll 10 test -s "$tmp/display" || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
 DISPLAY=:$(cat "$tmp/display")
 export DISPLAY
-poll 10 xdpyinfo || fail "Xvfb on $DISPLAY does not answer"
+# Our server, by the screen size it was given.
+our_server() { xdpyinfo 2>/dev/null | grep -q 'dimensions: *1280x800 pixels'; }
+poll 10 our_server || fail "Xvfb on $DISPLAY does not answer: $(cat "$tmp/xvfb.log")"
 
 mkdir -m 700 "$tmp/runtime"
 # shellcheck disable=SC2086 # Exec is split into words as a launcher does
@@ -163,6 +167,12 @@ app_pid=$!
 app_failed() {
     echo "--- program output" >&2
     cat "$tmp/app.log" >&2
+    if running "$xvfb_pid"; then
+        echo "--- Xvfb on $DISPLAY is running; its output:" >&2
+    else
+        echo "--- Xvfb on $DISPLAY has ended; its output:" >&2
+    fi
+    cat "$tmp/xvfb.log" >&2
     fail "$*"
 }
 visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
