@@ -26,6 +26,16 @@ BoardSetup TPlocha::setupNewGame(int32_t S, int32_t T, int32_t Lvl, const QStrin
     return setup;
 }
 
+BoardSetup TPlocha::setupUnplayedBoard(int32_t S, int32_t T, int32_t Lvl, const QString &P) {
+    TBitmap::CheckFile(P);
+    BoardSetup setup;
+    setup.sirka = S;
+    setup.cas = T;
+    setup.uroven = Lvl;
+    setup.back = TBitmap::LoadFromFile(BackFileName);
+    return setup;
+}
+
 BoardSetup TPlocha::setupSavedGame(const SavedGame &game) {
     BoardSetup setup;
     setup.sirka = game.sirka;
@@ -91,7 +101,7 @@ void TPlocha::deal(const TBitmap &sheet) {
     for (auto &row : Karty) {
         for (auto &card : row) {
             TBitmap &face = faces[static_cast<size_t>(a)];
-            if (face.Empty())
+            if (face.Empty() && !sheet.Empty())
                 face = sheet.Tile(Bunka * a, 0, Bunka, Bunka);
             card.BMP = face;
             card.Otocene = false;

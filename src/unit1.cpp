@@ -254,8 +254,12 @@ void TForm1::FormCreate() {
     RadioButton1->setChecked(true);
     RadioButton3->setChecked(true);
     RadioButton6->setChecked(true);
-    // The board picture is made here, as wide as Image4 is now (902 pixels).
-    Plocha = std::make_unique<TPlocha>(5, Image4->Canvas(), 1000, 1, QStringLiteral("Kartix1.Bmp"));
+    // The board picture is made here, as wide as Image4 is now (902 pixels),
+    // whether or not the board can be built on it.
+    platform::TCanvas *canvas = Image4->Canvas();
+    // Nothing can be played on this board, so its faces are never decoded.
+    Plocha = std::make_unique<TPlocha>(
+        canvas, TPlocha::setupUnplayedBoard(5, 1000, 1, QStringLiteral("Kartix1.Bmp")));
     Image4->SetWidth(500);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -257,6 +258,73 @@ private slots:
         QCOMPARE(script.errors.size(), 1);
         QVERIFY(form.Plocha);
         QCOMPARE(form.Image4->width(), 500);
+    }
+
+    void startUpChecksTheSheetWithoutDecodingIt_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("refusedAtStartUp");
+        QTest::addColumn<QString>("why");
+        // The header tells the reader all it needs: refused before the window opens.
+        QTest::newRow("cut short")
+            << QStringLiteral("cut") << true << QStringLiteral("súbor je kratší");
+        QTest::newRow("no picture")
+            << QStringLiteral("text") << true << QStringLiteral("nie je obrázok");
+        // Only decoding finds it; the start-up board never shows a face, so the
+        // first game from that sheet is where it is said.
+        QTest::newRow("pixels damaged") << QStringLiteral("pixels") << false
+                                        << QStringLiteral("nie je obrázok alebo je poškodený");
+    }
+    void startUpChecksTheSheetWithoutDecodingIt() {
+        QFETCH(QString, damage);
+        QFETCH(bool, refusedAtStartUp);
+        QFETCH(QString, why);
+        PictureFixture pictures;
+        pictures.WriteSheet(QStringLiteral("kartix1.bmp"));
+        pictures.WriteBack();
+        QFile sheet(pictures.Path(QStringLiteral("kartix1.bmp")));
+        if (damage == QStringLiteral("cut")) {
+            QVERIFY(sheet.resize(sheet.size() / 2));
+        } else if (damage == QStringLiteral("text")) {
+            QVERIFY(sheet.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            sheet.write("no picture here\n");
+            sheet.close();
+        } else {
+            // A PNG with a sound header whose compressed pixels are broken.
+            QImage image(1800, 100, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QByteArray png;
+            QBuffer buffer(&png);
+            QVERIFY(buffer.open(QIODevice::WriteOnly));
+            QVERIFY(image.save(&buffer, "PNG"));
+            const qsizetype idat = png.indexOf("IDAT");
+            QVERIFY(idat > 0);
+            for (qsizetype i = idat + 4; i < idat + 40; ++i)
+                png[i] = char(0xAA);
+            QVERIFY(sheet.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            sheet.write(png);
+            sheet.close();
+        }
+        platform::ScopedDialogScript script;
+        TForm1 form;
+        if (refusedAtStartUp) {
+            QCOMPARE(script.errors.size(), 1);
+            QVERIFY2(script.errors.first().contains(QStringLiteral("Kartix1.Bmp")) &&
+                         script.errors.first().contains(why),
+                     qPrintable(script.errors.first()));
+            QVERIFY(!form.Plocha);
+            return;
+        }
+        QVERIFY2(script.errors.isEmpty(), qPrintable(script.errors.value(0)));
+        QVERIFY(form.Plocha);
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 5; ++c)
+                QCOMPARE(Shows(form.Image4->Picture(), {r, c}), -1);
+        form.Button1->click();
+        QCOMPARE(script.errors.size(), 1);
+        QVERIFY2(script.errors.first().contains(QStringLiteral("kartix1.bmp")) &&
+                     script.errors.first().contains(why),
+                 qPrintable(script.errors.first()));
+        QCOMPARE(form.Hraci, 0); // the start-up board stays, unplayed
     }
 
     void newGameSettings_data() {

@@ -85,9 +85,14 @@ qint64 bmpDeclaredLength(QFile &file) {
 
 } // namespace
 
-TBitmap TBitmap::LoadFromFile(const QString &fileName) {
+namespace {
+
+// Opens a picture file for `reader` and checks all that can be judged before
+// decoding: a regular file, a size within bounds, a BMP as long as its header
+// says. Throws PictureError naming the file. Returns the size the header gives
+// (invalid when the format's header tells none).
+QSize openPicture(const QString &fileName, QFile &file, QImageReader &reader) {
     const QString path = ResolveFileName(fileName);
-    QFile file;
     if (const QString why = OpenRegularFile(file, path); !why.isEmpty())
         throw PictureError(CannotReadPicture(fileName, why));
     // A BMP goes straight to Qt's own reader: letting it guess the format asks
@@ -95,7 +100,8 @@ TBitmap TBitmap::LoadFromFile(const QString &fileName) {
     const bool bmp = file.peek(2) == "BM";
     // Measured before the reader moves past the header.
     const qint64 declared = bmp ? bmpDeclaredLength(file) : 0;
-    QImageReader reader(&file, bmp ? QByteArrayLiteral("bmp") : QByteArray());
+    reader.setDevice(&file);
+    reader.setFormat(bmp ? QByteArrayLiteral("bmp") : QByteArray());
     reader.setAutoDetectImageFormat(!bmp);
     // The header is read first: a picture far larger than any sheet or back is
     // refused before a pixel is decoded.
@@ -121,13 +127,33 @@ TBitmap TBitmap::LoadFromFile(const QString &fileName) {
                                      "bajtov, hlavička udáva %2)")
                           .arg(file.size())
                           .arg(declared)));
+    return size;
+}
+
+QString NotAPicture() {
+    return QStringLiteral("súbor nie je obrázok alebo je poškodený");
+}
+
+} // namespace
+
+void TBitmap::CheckFile(const QString &fileName) {
+    QFile file;
+    QImageReader reader;
+    if (!openPicture(fileName, file, reader).isValid())
+        throw PictureError(CannotReadPicture(fileName, NotAPicture()));
+}
+
+TBitmap TBitmap::LoadFromFile(const QString &fileName) {
+    QFile file;
+    QImageReader reader;
+    openPicture(fileName, file, reader);
     // A second guard for formats whose header tells no size.
     reader.setAllocationLimit(int(MaxDecodedBytes / (1024 * 1024)));
     QImage image = reader.read();
     if (image.isNull()) {
         const QString why = reader.error() == QImageReader::DeviceError
                                 ? QStringLiteral("chyba pri čítaní súboru")
-                                : QStringLiteral("súbor nie je obrázok alebo je poškodený");
+                                : NotAPicture();
         throw PictureError(CannotReadPicture(fileName, why));
     }
     // Opaque pictures in another format are converted once here, so that every
