@@ -14,39 +14,37 @@ const QString BackFileName = QStringLiteral("pozadie.bmp");
 TKarty emptyCards(int32_t sirka) {
     return TKarty(TPlocha::Vyska, std::vector<TZaznam>(static_cast<size_t>(sirka)));
 }
-} // namespace
 
-BoardSetup TPlocha::setupNewGame(int32_t S, int32_t T, int32_t Lvl, const QString &P) {
+// A board of S columns from a sheet already read; reads the back.
+BoardSetup withBack(int32_t S, int32_t T, int32_t Lvl, TBitmap sheet) {
     BoardSetup setup;
     setup.sirka = S;
     setup.cas = T;
     setup.uroven = Lvl;
-    setup.sheet = TBitmap::LoadFromFile(P);
+    setup.sheet = std::move(sheet);
     setup.back = TBitmap::LoadFromFile(BackFileName);
     return setup;
+}
+} // namespace
+
+BoardSetup TPlocha::setupNewGame(int32_t S, int32_t T, int32_t Lvl, const QString &P) {
+    TBitmap sheet = TBitmap::LoadFromFile(P);
+    return withBack(S, T, Lvl, std::move(sheet));
 }
 
 BoardSetup TPlocha::setupUnplayedBoard(int32_t S, int32_t T, int32_t Lvl, const QString &P) {
     TBitmap::CheckFile(P);
-    BoardSetup setup;
-    setup.sirka = S;
-    setup.cas = T;
-    setup.uroven = Lvl;
-    setup.back = TBitmap::LoadFromFile(BackFileName);
-    return setup;
+    return withBack(S, T, Lvl, TBitmap());
 }
 
 BoardSetup TPlocha::setupSavedGame(const SavedGame &game) {
-    BoardSetup setup;
-    setup.sirka = game.sirka;
-    setup.cas = game.cas;
-    setup.uroven = game.uroven;
+    TBitmap sheet;
     try {
-        setup.sheet = TBitmap::LoadFromFile(game.kartix);
+        sheet = TBitmap::LoadFromFile(game.kartix);
     } catch (const platform::PictureError &e) {
         throw platform::PictureError(linePrefix(5) + e.message());
     }
-    setup.back = TBitmap::LoadFromFile(BackFileName);
+    BoardSetup setup = withBack(game.sirka, game.cas, game.uroven, std::move(sheet));
     setup.cards = game.cards;
     return setup;
 }

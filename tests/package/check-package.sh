@@ -146,13 +146,14 @@ say "starting '$exec_line' in $path"
 # -displayfd lets the server take the first free display and say which;
 # -noreset keeps it from resetting when the probe below disconnects, which
 # would race with the program's own connection.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+SCREEN=1280x800
+Xvfb -displayfd 3 -screen 0 ${SCREEN}x24 -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xvfb_pid=$!
 poll 10 test -s "$tmp/display" || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
 DISPLAY=:$(cat "$tmp/display")
 export DISPLAY
 # Our server, by the screen size it was given.
-our_server() { xdpyinfo 2>/dev/null | grep -q 'dimensions: *1280x800 pixels'; }
+our_server() { xdpyinfo 2>/dev/null | grep -q "dimensions: *$SCREEN pixels"; }
 poll 10 our_server || fail "Xvfb on $DISPLAY does not answer: $(cat "$tmp/xvfb.log")"
 
 mkdir -m 700 "$tmp/runtime"
