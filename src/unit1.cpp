@@ -1,5 +1,6 @@
 #include "unit1.h"
 
+#include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/errordisplay.h"
 #include "platform/icon.h"
@@ -256,10 +257,7 @@ void TForm1::FormCreate() {
     RadioButton6->setChecked(true);
     // The board picture is made here, as wide as Image4 is now (902 pixels),
     // whether or not the board can be built on it.
-    platform::TCanvas *canvas = Image4->Canvas();
-    // Nothing can be played on this board, so its faces are never decoded.
-    Plocha = std::make_unique<TPlocha>(
-        canvas, TPlocha::setupUnplayedBoard(5, 1000, 1, QStringLiteral("Kartix1.Bmp")));
+    Plocha = std::make_unique<TPlocha>(5, Image4->Canvas(), 1000, 1, QStringLiteral("Kartix1.Bmp"));
     Image4->SetWidth(500);
 }
 
@@ -323,16 +321,19 @@ void TForm1::FormDestroy() {
 }
 
 void TForm1::Button2Click() {
+    const QString nothingToSave = QStringLiteral("Nie je čo uložiť: žiadna hra práve neprebieha.");
     if (!Plocha) {
-        platform::ShowMessage(QStringLiteral("Nie je čo uložiť: žiadna hra práve neprebieha."));
+        platform::ShowMessage(nothingToSave);
         return;
     }
     if (!SaveDialog1->Execute())
         return;
-    // A finished game is released only by a release over the board, which
-    // cannot happen while the dialog is open; the check keeps it that way.
-    if (!Plocha)
+    // The timer runs while the dialog is open: the computer may have ended the
+    // game meanwhile.
+    if (!Plocha) {
+        platform::ShowMessage(nothingToSave);
         return;
+    }
     Plocha->Save(SaveDialog1->FileName, KtoHra, Skore1, Skore2, Hraci, Kartix);
     platform::ShowMessage(QStringLiteral("Uloženie prebehlo úspešne"));
 }
@@ -340,19 +341,26 @@ void TForm1::Button2Click() {
 void TForm1::Button3Click() {
     if (!OpenDialog1->Execute())
         return;
-    // The file and both pictures are read and checked first; a board is then
-    // built from them, whether or not a game was in progress.
-    const SavedGame Nahranie = readSavedGame(OpenDialog1->FileName);
-    BoardSetup setup = TPlocha::setupSavedGame(Nahranie);
-
-    Plocha = std::make_unique<TPlocha>(Image4->Canvas(), std::move(setup));
-    KtoHra = Nahranie.ktoHra;
-    Skore1 = Nahranie.skore1;
-    Skore2 = Nahranie.skore2;
-    Hraci = Nahranie.hraci;
-    Sirka = Nahranie.sirka;
-    Uroven = Nahranie.uroven;
-    Kartix = Nahranie.kartix;
+    // Load checks the file and both pictures before it changes the board. With
+    // no game (one that ended, or a start-up that failed) a board without cards
+    // takes the file and becomes the game only once the load has succeeded.
+    std::unique_ptr<TPlocha> loaded;
+    TPlocha *board = Plocha.get();
+    if (!board) {
+        loaded = std::make_unique<TPlocha>(Image4->Canvas());
+        board = loaded.get();
+    }
+    const TLoad Nahranie = board->Load(OpenDialog1->FileName);
+    if (loaded)
+        Plocha = std::move(loaded);
+    // Load has checked that these lines convert.
+    KtoHra = platform::StrToBool(Nahranie[0]);
+    Skore1 = platform::StrToInt(Nahranie[1]);
+    Skore2 = platform::StrToInt(Nahranie[2]);
+    Hraci = platform::StrToInt(Nahranie[3]);
+    Sirka = platform::StrToInt(Nahranie[5]);
+    Uroven = platform::StrToInt(Nahranie[6]);
+    Kartix = Nahranie[4];
     Label5->setText(QString::number(Skore1));
     Label6->setText(QString::number(Skore2));
     Image4->SetWidth(Sirka * TPlocha::Bunka);

@@ -783,6 +783,32 @@ private slots:
         QCOMPARE(g.script.messages, QStringList{"Nie je čo uložiť: žiadna hra práve neprebieha."});
     }
 
+    // The player's time runs out while the save dialog is open, and the
+    // computer finds the last pair: the box of the result comes over the
+    // dialog, and the chosen file is not written.
+    void saveWhoseGameEndsWhileItsDialogIsOpen() {
+        Started g(1, 1);
+        g.KeepOnly({0});
+        const QList<Cell> last = g.Board().CellsOf(0);
+        g.Press(last[0]);
+        QVERIFY(g.form->Timer1->Enabled());
+        bool ran = false;
+        g.script.whileOpen = [&] {
+            if (std::exchange(ran, true))
+                return; // the result's box opens inside this one
+            g.Tick(g.form->Interval);
+        };
+        const QString name = g.pictures.Path("hra");
+        g.script.fileAnswers.push_back(name);
+        g.form->Button2Click();
+        QVERIFY(!g.form->Plocha);
+        QCOMPARE(g.script.fileDialogs, QStringList{"save"});
+        QCOMPARE(g.script.messages,
+                 (QStringList{"Vyhral Hráč 2 so skóre 1",
+                              "Nie je čo uložiť: žiadna hra práve neprebieha."}));
+        QVERIFY(!QFile::exists(name + ".txt"));
+    }
+
     void loadAfterFinishedGameBuildsBoard() {
         Started g(1, 1);
         const QString name = g.pictures.Path("hra");
@@ -792,6 +818,12 @@ private slots:
         const QList<Cell> last = g.Board().CellsOf(3);
         g.Click(last[0]);
         g.Click(last[1]);
+        QVERIFY(!g.form->Plocha);
+
+        // A file that fails leaves no board behind.
+        g.script.fileAnswers.push_back(g.pictures.Path("none.txt"));
+        platform::Guard([&] { g.form->Button3Click(); });
+        QCOMPARE(g.script.errors.size(), 1);
         QVERIFY(!g.form->Plocha);
 
         g.script.fileAnswers.push_back(name + ".txt");

@@ -21,9 +21,6 @@ public:
     // 16384 pixels a side or 64 MiB decoded (judged from its header, before
     // decoding), shorter than its header says, or cannot be decoded.
     static TBitmap LoadFromFile(const QString &fileName);
-    // Makes every check LoadFromFile makes short of decoding the pixels (the
-    // header must give a size), and throws as it does.
-    static void CheckFile(const QString &fileName);
 
     // The part [x, x + width) x [y, y + height) on a white ground: what drawing
     // this picture at (-x, -y) on a new white picture of that size shows.
