@@ -1,3 +1,4 @@
+#include "platform/dialogs.h"
 #include "platform/translation.h"
 #include "unit1.h"
 
@@ -11,7 +12,8 @@ int main(int argc, char *argv[]) {
     // Lets Wayland desktops match the window to its menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("sk.pexeso.project1"));
     // Construction ends with FormCreate; destruction begins with FormDestroy.
-    TForm1 Form1;
+    platform::QtPrompts prompts;
+    TForm1 Form1(prompts);
     QApplication::setWindowIcon(Form1.windowIcon());
     Form1.show();
     return QApplication::exec();

@@ -76,7 +76,7 @@ void applyLevel(int32_t uroven, int32_t &cas, int32_t &interval) {
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent) {
+TForm1::TForm1(platform::Prompts &prompts, QWidget *parent) : QWidget(parent), prompts_(prompts) {
     initUnit1Resources();
     setObjectName(QString::fromLatin1(Form1Layout::Caption));
     setWindowTitle(QString::fromLatin1(Form1Layout::Caption));
@@ -133,8 +133,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
 
     Timer1 = new platform::TTimer(this); // the window owns it
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    OpenDialog1 = std::make_unique<platform::TOpenDialog>(this);
-    SaveDialog1 = std::make_unique<platform::TSaveDialog>(this);
+    OpenDialog1 = std::make_unique<platform::TOpenDialog>(prompts_, this);
+    SaveDialog1 = std::make_unique<platform::TSaveDialog>(prompts_, this);
 
     setUpBoardAccess();
     setUpPreviews();
@@ -143,11 +143,11 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     placeRightAligned();
     bindEvents();
 
-    platform::Guard([this] { FormCreate(); });
+    platform::Guard(prompts_, [this] { FormCreate(); });
 }
 
 TForm1::~TForm1() {
-    platform::Guard([this] { FormDestroy(); });
+    platform::Guard(prompts_, [this] { FormDestroy(); });
     // The controls outlive this object's members and are hidden (and lose
     // focus) as QWidget's destructor deletes them: nothing of theirs may call
     // back into a window that is half gone.
@@ -236,14 +236,18 @@ void TForm1::resizeEvent(QResizeEvent *event) {
 
 void TForm1::bindEvents() {
     using platform::Guarded;
-    connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
-    connect(Button3, &QPushButton::clicked, this, Guarded([this] { Button3Click(); }));
-    Image4->OnMouseDown = Guarded([this](Qt::MouseButton button, Qt::MouseButtons held, int x,
-                                         int y) { Image4MouseDown(button, held, x, y); });
-    Image4->OnMouseUp = Guarded([this](Qt::MouseButton button, Qt::MouseButtons held, int x,
-                                       int y) { Image4MouseUp(button, held, x, y); });
-    Timer1->OnTimer = Guarded([this] { Timer1Timer(); });
+    connect(Button1, &QPushButton::clicked, this, Guarded(prompts_, [this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, Guarded(prompts_, [this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, Guarded(prompts_, [this] { Button3Click(); }));
+    Image4->OnMouseDown =
+        Guarded(prompts_, [this](Qt::MouseButton button, Qt::MouseButtons held, int x, int y) {
+            Image4MouseDown(button, held, x, y);
+        });
+    Image4->OnMouseUp =
+        Guarded(prompts_, [this](Qt::MouseButton button, Qt::MouseButtons held, int x, int y) {
+            Image4MouseUp(button, held, x, y);
+        });
+    Timer1->OnTimer = Guarded(prompts_, [this] { Timer1Timer(); });
 }
 
 void TForm1::FormCreate() {
@@ -323,7 +327,7 @@ void TForm1::FormDestroy() {
 void TForm1::Button2Click() {
     const QString nothingToSave = QStringLiteral("Nie je čo uložiť: žiadna hra práve neprebieha.");
     if (!Plocha) {
-        platform::ShowMessage(nothingToSave);
+        prompts_.ShowMessage(nothingToSave);
         return;
     }
     if (!SaveDialog1->Execute())
@@ -331,11 +335,11 @@ void TForm1::Button2Click() {
     // The timer runs while the dialog is open: the computer may have ended the
     // game meanwhile.
     if (!Plocha) {
-        platform::ShowMessage(nothingToSave);
+        prompts_.ShowMessage(nothingToSave);
         return;
     }
     Plocha->Save(SaveDialog1->FileName, KtoHra, Skore1, Skore2, Hraci, Kartix);
-    platform::ShowMessage(QStringLiteral("Uloženie prebehlo úspešne"));
+    prompts_.ShowMessage(QStringLiteral("Uloženie prebehlo úspešne"));
 }
 
 void TForm1::Button3Click() {
@@ -497,7 +501,7 @@ void TForm1::announceEndIfOver() {
     // the board's handlers have nothing left to do.
     Timer1->SetEnabled(false);
     const std::unique_ptr<TPlocha> finished = std::move(Plocha);
-    platform::ShowMessage(text);
+    prompts_.ShowMessage(text);
 }
 
 void TForm1::stopTurnTimer() {

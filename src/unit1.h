@@ -25,7 +25,9 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    // Dialogs, message boxes and errors are shown through `prompts`, which
+    // must outlive the window.
+    explicit TForm1(platform::Prompts &prompts, QWidget *parent = nullptr);
     ~TForm1() override;
 
     QPushButton *Button1;
@@ -96,6 +98,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    platform::Prompts &prompts_;
+
     template <typename W> W *place(std::string_view name);
     void bindEvents();
     void applyTabOrder();

@@ -632,7 +632,7 @@ private slots:
         g.Click(pair[0]);
         g.Press(pair[1]);
         g.pictures.Remove("pozadie.bmp");
-        platform::Guard([&] { g.Release(); }); // as the event would run it
+        platform::Guard(g.script, [&] { g.Release(); }); // as the event would run it
         QCOMPARE(g.script.errors.size(), 1);
         QVERIFY(g.script.errors[0].contains("pozadie.bmp"));
         QCOMPARE(g.form->Skore1, 0); // not scored
@@ -749,7 +749,7 @@ private slots:
         }
         const QImage picture = g.form->Image4->Picture().copy();
         g.script.fileAnswers.push_back(name);
-        platform::Guard([&] {
+        platform::Guard(g.script, [&] {
             if (command == "save")
                 g.form->Button2Click();
             else
@@ -822,7 +822,7 @@ private slots:
 
         // A file that fails leaves no board behind.
         g.script.fileAnswers.push_back(g.pictures.Path("none.txt"));
-        platform::Guard([&] { g.form->Button3Click(); });
+        platform::Guard(g.script, [&] { g.form->Button3Click(); });
         QCOMPARE(g.script.errors.size(), 1);
         QVERIFY(!g.form->Plocha);
 

@@ -21,9 +21,23 @@ QString captionOf(QWidget *w) {
         return l->text();
     if (auto *g = qobject_cast<QGroupBox *>(w))
         return g->title();
-    if (auto *p = qobject_cast<platform::TPanel *>(w))
-        return p->Caption();
     return QString();
+}
+
+// Whether the panel, drawn without its children, looks as a panel of its size
+// and font looks with this caption.
+bool paintsCaption(platform::TPanel *panel, const QString &caption) {
+    platform::TPanel reference;
+    reference.setFont(panel->font());
+    reference.resize(panel->size());
+    reference.SetCaption(caption);
+    auto drawn = [](QWidget *w) {
+        QImage image(w->size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        w->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        return image;
+    };
+    return drawn(panel) == drawn(&reference);
 }
 
 // The names of a set's faces, as the program carries them.
@@ -112,7 +126,12 @@ private slots:
         } else {
             QCOMPARE(actual, geometry);
         }
-        QCOMPARE(captionOf(control), caption);
+        if (auto *panel = qobject_cast<platform::TPanel *>(control)) {
+            QVERIFY(paintsCaption(panel, caption));
+            QVERIFY(!paintsCaption(panel, QString()));
+        } else {
+            QCOMPARE(captionOf(control), caption);
+        }
         QVERIFY(control->isVisibleTo(game.form.get()));
     }
 
@@ -235,8 +254,8 @@ private slots:
         pictures.WriteSheet(QStringLiteral("kartix1.bmp"));
         pictures.WriteBack();
         pictures.Remove(missing);
-        platform::ScopedDialogScript script;
-        TForm1 form;
+        DialogScript script;
+        TForm1 form(script);
 
         QCOMPARE(script.errors.size(), 1);
         QVERIFY2(script.errors.first().contains(missing == QStringLiteral("pozadie.bmp")
@@ -302,8 +321,8 @@ private slots:
             QImageReader header(pictures.Path(QStringLiteral("kartix1.bmp")));
             QCOMPARE(header.size(), QSize(1800, 100));
         }
-        platform::ScopedDialogScript script;
-        TForm1 form;
+        DialogScript script;
+        TForm1 form(script);
         QCOMPARE(script.errors.size(), 1);
         QVERIFY2(script.errors.first().contains(QStringLiteral("Kartix1.Bmp")) &&
                      script.errors.first().contains(why),

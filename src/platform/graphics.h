@@ -44,8 +44,6 @@ public:
 
     void SetBrushColor(QColor color) { brush_ = color; }
     void SetPenColor(QColor color) { pen_ = color; }
-    QColor BrushColor() const { return brush_; }
-    QColor PenColor() const { return pen_; }
 
     // Draws the picture with its top-left corner at (x, y), at natural size,
     // clipped to the surface. Its pixels replace those under it, transparent
