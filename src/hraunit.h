@@ -39,9 +39,6 @@ public:
     // Reads both pictures of a new game of S columns from the card sheet P.
     // Throws PictureError naming the file; nothing else is touched.
     static BoardSetup setupNewGame(int32_t S, int32_t T, int32_t Lvl, const QString &P);
-    // Reads and checks a saved game and both its pictures. Throws InOutError,
-    // ConvertError, SavedGameError or PictureError; nothing else is touched.
-    static BoardSetup setupSavedGame(const SavedGame &game);
 
     // A board without cards on C, drawing nothing until a Load gives it a game.
     explicit TPlocha(platform::TCanvas *C);
@@ -86,6 +83,9 @@ public:
     TKarty Karty;
 
 private:
+    // Reads both pictures of a saved game already checked. Throws PictureError;
+    // nothing else is touched.
+    static BoardSetup setupSavedGame(const SavedGame &game);
     void build(BoardSetup setup);
     bool isFree(int32_t x, int32_t y) const;
     // Deals an unshuffled deck of Sirka columns from a sheet already read.

@@ -11,8 +11,9 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(QStringLiteral("project1"));
     // Lets Wayland desktops match the window to its menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("sk.pexeso.project1"));
-    // Construction ends with FormCreate; destruction begins with FormDestroy.
+    // Qt's own file dialogs, message boxes and error box; they outlive the window.
     platform::QtPrompts prompts;
+    // Construction ends with FormCreate; destruction begins with FormDestroy.
     TForm1 Form1(prompts);
     QApplication::setWindowIcon(Form1.windowIcon());
     Form1.show();

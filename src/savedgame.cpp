@@ -8,6 +8,11 @@
 
 namespace {
 
+// "Riadok N: ", the start of a message about line N.
+QString linePrefix(int line) {
+    return QStringLiteral("Riadok %1: ").arg(line);
+}
+
 // Why a text is no plain name of a file in the working directory, or an empty
 // text when it is one. A saved game must not lead the program to other paths.
 QString whyNotAFileName(const QString &name) {
@@ -46,14 +51,6 @@ QString lineText(const QByteArray &bytes, int line) {
                              QStringLiteral("obsahuje bajty, ktoré nie sú platný text UTF-8."));
     return text;
 }
-
-} // namespace
-
-QString linePrefix(int line) {
-    return QStringLiteral("Riadok %1: ").arg(line);
-}
-
-namespace {
 
 // The lines of a saved game in order, counted, so that every complaint names
 // its line.

@@ -69,6 +69,3 @@ void writeSavedGame(const QString &fileName, const SavedGame &game);
 // Reads the card sheet named on line 5; a picture that cannot be read is
 // reported as that line's fault (PictureError).
 platform::TBitmap readCardSheet(const SavedGame &game);
-
-// "Riadok N: ", the start of a message about line N.
-QString linePrefix(int line);

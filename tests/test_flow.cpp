@@ -1,7 +1,7 @@
 #include "game_fixture.h"
+#include "platform/clock.h"
 #include "platform/errordisplay.h"
 #include "platform/pause.h"
-#include "platform/random.h"
 
 #include <QPainter>
 #include <QtTest>
