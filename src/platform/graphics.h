@@ -30,7 +30,6 @@ public:
     int Width() const { return image_.width(); }
     int Height() const { return image_.height(); }
     const QImage &Image() const { return image_; }
-    QImage &Image() { return image_; }
 
 private:
     explicit TBitmap(QImage image) : image_(std::move(image)) {}
