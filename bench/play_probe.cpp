@@ -82,14 +82,25 @@ std::pair<std::pair<int, int>, std::pair<int, int>> twoCells(const TPlocha &p, b
     std::abort();
 }
 
+// Qt's own dialogs and boxes, but messages only noted while `quiet`.
+struct ProbePrompts : platform::QtPrompts {
+    bool quiet = false;
+    QStringList messages;
+    void ShowMessage(const QString &text) override {
+        if (quiet)
+            messages << text;
+        else
+            QtPrompts::ShowMessage(text);
+    }
+};
+
 void click(TForm1 &form, std::pair<int, int> cell) {
     QTest::mouseClick(form.Image4, Qt::LeftButton, {}, cellCentre(cell));
 }
 
 // Finds every pair in turn, the pause skipped, until the game ends.
-void playToTheEnd(TForm1 &form) {
-    platform::DialogScript answers; // the box that announces the end
-    platform::SetDialogScript(&answers);
+void playToTheEnd(TForm1 &form, ProbePrompts &prompts) {
+    prompts.quiet = true; // the box that announces the end
     form.turnPause->SetClock([](int) {});
     while (form.Plocha) {
         const auto [first, second] = twoCells(*form.Plocha, true);
@@ -98,8 +109,8 @@ void playToTheEnd(TForm1 &form) {
         QCoreApplication::processEvents();
     }
     form.turnPause->SetClock({});
-    platform::SetDialogScript(nullptr);
-    std::printf("game over: %s\n", qPrintable(answers.messages.join(QStringLiteral(" | "))));
+    prompts.quiet = false;
+    std::printf("game over: %s\n", qPrintable(prompts.messages.join(QStringLiteral(" | "))));
 }
 
 int damage(TForm1 &form) {
@@ -181,7 +192,8 @@ struct IdleLog : QObject {
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    TForm1 form;
+    ProbePrompts prompts;
+    TForm1 form(prompts);
     QApplication::setWindowIcon(form.windowIcon());
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
@@ -193,7 +205,7 @@ int main(int argc, char *argv[]) {
     if (mode == QLatin1String("new") || mode == QLatin1String("end"))
         form.Button1->click();
     if (mode == QLatin1String("end"))
-        playToTheEnd(form);
+        playToTheEnd(form, prompts);
     else if (mode != QLatin1String("new")) {
         std::fprintf(stderr, "usage: play_probe damage|pause|new|end\n");
         return 64;

@@ -1,5 +1,6 @@
 #include "unit1.h"
 
+#include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/errordisplay.h"
 #include "platform/icon.h"
@@ -78,7 +79,7 @@ void applyLevel(int32_t uroven, int32_t &cas, int32_t &interval) {
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent) {
+TForm1::TForm1(platform::Prompts &prompts, QWidget *parent) : QWidget(parent), prompts_(prompts) {
     initUnit1Resources();
     setObjectName(QString::fromLatin1(Form1Layout::Caption));
     setWindowTitle(QString::fromLatin1(Form1Layout::Caption));
@@ -136,8 +137,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     Timer1 = new platform::TTimer(1000, this); // the window owns it
     Timer1->setObjectName(QStringLiteral("Timer1"));
     turnPause = new platform::TPause(this);
-    OpenDialog1 = std::make_unique<platform::TOpenDialog>(this);
-    SaveDialog1 = std::make_unique<platform::TSaveDialog>(this);
+    OpenDialog1 = std::make_unique<platform::TOpenDialog>(prompts_, this);
+    SaveDialog1 = std::make_unique<platform::TSaveDialog>(prompts_, this);
 
     setUpBoardAccess();
     setUpPreviews();
@@ -146,11 +147,11 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     placeRightAligned();
     bindEvents();
 
-    platform::Guard([this] { FormCreate(); });
+    platform::Guard(prompts_, [this] { FormCreate(); });
 }
 
 TForm1::~TForm1() {
-    platform::Guard([this] { FormDestroy(); });
+    platform::Guard(prompts_, [this] { FormDestroy(); });
     // Hidden while whole: the focus leaves the board now, not once this
     // object's members are gone and only QWidget's destructor is left.
     hide();
@@ -279,10 +280,7 @@ void TForm1::FormCreate() {
     RadioButton6->setChecked(true);
     // The board picture is made here, as wide as Image4 is now (902 pixels),
     // whether or not the board can be built on it.
-    platform::TCanvas *canvas = Image4->Canvas();
-    // Nothing can be played on this board, so its faces are never decoded.
-    Plocha = std::make_unique<TPlocha>(
-        canvas, TPlocha::setupUnplayedBoard(5, 1000, 1, QStringLiteral("Kartix1.Bmp")));
+    Plocha = std::make_unique<TPlocha>(5, Image4->Canvas(), 1000, 1, QStringLiteral("Kartix1.Bmp"));
     Image4->SetWidth(500);
 }
 
@@ -346,36 +344,46 @@ void TForm1::FormDestroy() {
 }
 
 void TForm1::Button2Click() {
+    const QString nothingToSave = QStringLiteral("Nie je čo uložiť: žiadna hra práve neprebieha.");
     if (!Plocha) {
-        platform::ShowMessage(QStringLiteral("Nie je čo uložiť: žiadna hra práve neprebieha."));
+        prompts_.ShowMessage(nothingToSave);
         return;
     }
     if (!SaveDialog1->Execute())
         return;
-    // A finished game is released only by a release over the board, which
-    // cannot happen while the dialog is open; the check keeps it that way.
-    if (!Plocha)
+    // The timer runs while the dialog is open: the computer may have ended the
+    // game meanwhile.
+    if (!Plocha) {
+        prompts_.ShowMessage(nothingToSave);
         return;
+    }
     Plocha->Save(SaveDialog1->FileName, KtoHra, Skore1, Skore2, Hraci, Kartix);
-    platform::ShowMessage(QStringLiteral("Uloženie prebehlo úspešne"));
+    prompts_.ShowMessage(QStringLiteral("Uloženie prebehlo úspešne"));
 }
 
 void TForm1::Button3Click() {
     if (!OpenDialog1->Execute())
         return;
-    // The file and both pictures are read and checked first; a board is then
-    // built from them, whether or not a game was in progress.
-    const SavedGame Nahranie = readSavedGame(OpenDialog1->FileName);
-    BoardSetup setup = TPlocha::setupSavedGame(Nahranie);
-
-    Plocha = std::make_unique<TPlocha>(Image4->Canvas(), std::move(setup));
-    KtoHra = Nahranie.ktoHra;
-    Skore1 = Nahranie.skore1;
-    Skore2 = Nahranie.skore2;
-    Hraci = Nahranie.hraci;
-    Sirka = Nahranie.sirka;
-    Uroven = Nahranie.uroven;
-    Kartix = Nahranie.kartix;
+    // Load checks the file and both pictures before it changes the board. With
+    // no game (one that ended, or a start-up that failed) a board without cards
+    // takes the file and becomes the game only once the load has succeeded.
+    std::unique_ptr<TPlocha> loaded;
+    TPlocha *board = Plocha.get();
+    if (!board) {
+        loaded = std::make_unique<TPlocha>(Image4->Canvas());
+        board = loaded.get();
+    }
+    const TLoad Nahranie = board->Load(OpenDialog1->FileName);
+    if (loaded)
+        Plocha = std::move(loaded);
+    // Load has checked that these lines convert.
+    KtoHra = platform::StrToBool(Nahranie[0]);
+    Skore1 = platform::StrToInt(Nahranie[1]);
+    Skore2 = platform::StrToInt(Nahranie[2]);
+    Hraci = platform::StrToInt(Nahranie[3]);
+    Sirka = platform::StrToInt(Nahranie[5]);
+    Uroven = platform::StrToInt(Nahranie[6]);
+    Kartix = Nahranie[4];
     Label5->setText(QString::number(Skore1));
     Label6->setText(QString::number(Skore2));
     Image4->SetWidth(Sirka * TPlocha::Bunka);
@@ -521,7 +529,7 @@ void TForm1::announceEndIfOver() {
     // the board's handlers have nothing left to do.
     Timer1->SetEnabled(false);
     const std::unique_ptr<TPlocha> finished = std::move(Plocha);
-    platform::ShowMessage(text);
+    prompts_.ShowMessage(text);
 }
 
 void TForm1::stopTurnTimer() {

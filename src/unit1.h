@@ -28,7 +28,9 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    // Dialogs, message boxes and errors are shown through `prompts`, which
+    // must outlive the window.
+    explicit TForm1(platform::Prompts &prompts, QWidget *parent = nullptr);
     ~TForm1() override;
 
     QPushButton *Button1;
@@ -103,6 +105,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    platform::Prompts &prompts_;
+
     template <typename W> W *place(std::string_view name);
     void bindEvents();
     void applyTabOrder();
@@ -151,6 +155,7 @@ template <typename F> auto TForm1::gameHandler(F handler) {
     // Input waits through a pause and the timer holds its ticks; what is left
     // to refuse comes from elsewhere, a screen reader's action for one.
     return platform::Guarded(
+        prompts_,
         [ this, handler ]<typename... A>(A && ...args) requires std::invocable<const F &, A...> {
             if (!turnPause->Active())
                 handler(std::forward<A>(args)...);

@@ -1,7 +1,7 @@
 #include "game_fixture.h"
+#include "platform/clock.h"
 #include "platform/errordisplay.h"
 #include "platform/pause.h"
-#include "platform/random.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -669,7 +669,7 @@ private slots:
         g.Click(pair[0]);
         g.Press(pair[1]);
         g.pictures.Remove("pozadie.bmp");
-        platform::Guard([&] { g.Release(); }); // as the event would run it
+        platform::Guard(g.script, [&] { g.Release(); }); // as the event would run it
         QCOMPARE(g.script.errors.size(), 1);
         QVERIFY(g.script.errors[0].contains("pozadie.bmp"));
         QCOMPARE(g.form->Skore1, 0); // not scored
@@ -786,7 +786,7 @@ private slots:
         }
         const QImage picture = g.form->Image4->Picture().copy();
         g.script.fileAnswers.push_back(name);
-        platform::Guard([&] {
+        platform::Guard(g.script, [&] {
             if (command == "save")
                 g.form->Button2Click();
             else
@@ -820,6 +820,32 @@ private slots:
         QCOMPARE(g.script.messages, QStringList{"Nie je čo uložiť: žiadna hra práve neprebieha."});
     }
 
+    // The player's time runs out while the save dialog is open, and the
+    // computer finds the last pair: the box of the result comes over the
+    // dialog, and the chosen file is not written.
+    void saveWhoseGameEndsWhileItsDialogIsOpen() {
+        Started g(1, 1);
+        g.KeepOnly({0});
+        const QList<Cell> last = g.Board().CellsOf(0);
+        g.Press(last[0]);
+        QVERIFY(g.form->Timer1->Enabled());
+        bool ran = false;
+        g.script.whileOpen = [&] {
+            if (std::exchange(ran, true))
+                return; // the result's box opens inside this one
+            g.Tick(g.form->Interval);
+        };
+        const QString name = g.pictures.Path("hra");
+        g.script.fileAnswers.push_back(name);
+        g.form->Button2Click();
+        QVERIFY(!g.form->Plocha);
+        QCOMPARE(g.script.fileDialogs, QStringList{"save"});
+        QCOMPARE(g.script.messages,
+                 (QStringList{"Vyhral Hráč 2 so skóre 1",
+                              "Nie je čo uložiť: žiadna hra práve neprebieha."}));
+        QVERIFY(!QFile::exists(name + ".txt"));
+    }
+
     void loadAfterFinishedGameBuildsBoard() {
         Started g(1, 1);
         const QString name = g.pictures.Path("hra");
@@ -829,6 +855,12 @@ private slots:
         const QList<Cell> last = g.Board().CellsOf(3);
         g.Click(last[0]);
         g.Click(last[1]);
+        QVERIFY(!g.form->Plocha);
+
+        // A file that fails leaves no board behind.
+        g.script.fileAnswers.push_back(g.pictures.Path("none.txt"));
+        platform::Guard(g.script, [&] { g.form->Button3Click(); });
+        QCOMPARE(g.script.errors.size(), 1);
         QVERIFY(!g.form->Plocha);
 
         g.script.fileAnswers.push_back(name + ".txt");

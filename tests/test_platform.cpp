@@ -1,5 +1,6 @@
 // The platform pieces the window is built from: the timer, message boxes, the
 // error display, file dialogs and the picture control.
+#include "dialog_script.h"
 #include "platform/dialogs.h"
 #include "platform/errordisplay.h"
 #include "platform/errors.h"
@@ -169,7 +170,8 @@ private slots:
             box->close();
         });
         timer.SetEnabled(true);
-        platform::ShowMessage(QStringLiteral("Uloženie prebehlo úspešne"));
+        platform::QtPrompts prompts;
+        prompts.ShowMessage(QStringLiteral("Uloženie prebehlo úspešne"));
         QVERIFY(!watchdog.Fired());
         QCOMPARE(ticksWhileOpen, 3);
         QCOMPARE(title, QStringLiteral("project1"));
@@ -190,7 +192,9 @@ private slots:
                 buttons << b->text();
             box->defaultButton()->click();
         });
-        platform::Guard([] { throw platform::PictureError(QStringLiteral("Chýba obrázok.")); });
+        platform::QtPrompts prompts;
+        platform::Guard(prompts,
+                        [] { throw platform::PictureError(QStringLiteral("Chýba obrázok.")); });
         QVERIFY(!watchdog.Fired());
         QCOMPARE(title, QStringLiteral("project1"));
         QCOMPARE(text, QStringLiteral("Chýba obrázok."));
@@ -201,15 +205,15 @@ private slots:
 
     // Whatever a handler throws stops it there and reaches the display only.
     void guardStopsTheHandlerAndShowsTheError() {
-        platform::ScopedDialogScript script;
+        DialogScript script;
         bool after = false;
-        platform::Guard([&] {
+        platform::Guard(script, [&] {
             throw platform::ConvertError(QStringLiteral("\"x\" nie je číslo."));
             after = true;
         });
-        platform::Guard([] { throw std::runtime_error("disk full"); });
+        platform::Guard(script, [] { throw std::runtime_error("disk full"); });
         QPushButton source;
-        QObject::connect(&source, &QPushButton::clicked, platform::Guarded([] {
+        QObject::connect(&source, &QPushButton::clicked, platform::Guarded(script, [] {
             throw platform::InOutError(QStringLiteral("I/O"));
         }));
         source.click();
@@ -219,10 +223,10 @@ private slots:
     }
 
     void fileDialogsFromScript() {
-        platform::ScopedDialogScript script;
+        DialogScript script;
         script.fileAnswers = {QStringLiteral("hra"), std::nullopt};
-        platform::TSaveDialog save;
-        platform::TOpenDialog open;
+        platform::TSaveDialog save(script);
+        platform::TOpenDialog open(script);
         QVERIFY(save.Execute());
         QCOMPARE(save.FileName, QDir::current().absoluteFilePath(QStringLiteral("hra")));
         QVERIFY(!open.Execute());
@@ -256,8 +260,9 @@ private slots:
         });
         // A question box would block; the watchdog closes it and the test fails.
         ModalWatchdog watchdog(2000);
-        platform::TOpenDialog open;
-        platform::TSaveDialog saveDialog;
+        platform::QtPrompts prompts;
+        platform::TOpenDialog open(prompts);
+        platform::TSaveDialog saveDialog(prompts);
         platform::TFileDialog &dialog =
             save ? static_cast<platform::TFileDialog &>(saveDialog) : open;
         QVERIFY(dialog.Execute());

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImageReader>
 #include <QtTest>
 
 namespace {
@@ -20,9 +21,23 @@ QString captionOf(QWidget *w) {
         return l->text();
     if (auto *g = qobject_cast<QGroupBox *>(w))
         return g->title();
-    if (auto *p = qobject_cast<platform::TPanel *>(w))
-        return p->Caption();
     return QString();
+}
+
+// Whether the panel, drawn without its children, looks as a panel of its size
+// and font looks with this caption.
+bool paintsCaption(platform::TPanel *panel, const QString &caption) {
+    platform::TPanel reference;
+    reference.setFont(panel->font());
+    reference.resize(panel->size());
+    reference.SetCaption(caption);
+    auto drawn = [](QWidget *w) {
+        QImage image(w->size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        w->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        return image;
+    };
+    return drawn(panel) == drawn(&reference);
 }
 
 // The names of a set's faces, as the program carries them.
@@ -111,7 +126,12 @@ private slots:
         } else {
             QCOMPARE(actual, geometry);
         }
-        QCOMPARE(captionOf(control), caption);
+        if (auto *panel = qobject_cast<platform::TPanel *>(control)) {
+            QVERIFY(paintsCaption(panel, caption));
+            QVERIFY(!paintsCaption(panel, QString()));
+        } else {
+            QCOMPARE(captionOf(control), caption);
+        }
         QVERIFY(control->isVisibleTo(game.form.get()));
     }
 
@@ -234,8 +254,8 @@ private slots:
         pictures.WriteSheet(QStringLiteral("kartix1.bmp"));
         pictures.WriteBack();
         pictures.Remove(missing);
-        platform::ScopedDialogScript script;
-        TForm1 form;
+        DialogScript script;
+        TForm1 form(script);
 
         QCOMPARE(script.errors.size(), 1);
         QVERIFY2(script.errors.first().contains(missing == QStringLiteral("pozadie.bmp")
@@ -260,23 +280,18 @@ private slots:
         QCOMPARE(form.Image4->width(), 500);
     }
 
-    void startUpChecksTheSheetWithoutDecodingIt_data() {
+    // The start-up board deals its faces like any other: a sheet that cannot
+    // be decoded is refused before the window opens, however sound its header.
+    void startUpReadsTheWholeSheet_data() {
         QTest::addColumn<QString>("damage");
-        QTest::addColumn<bool>("refusedAtStartUp");
         QTest::addColumn<QString>("why");
-        // The header tells the reader all it needs: refused before the window opens.
-        QTest::newRow("cut short")
-            << QStringLiteral("cut") << true << QStringLiteral("súbor je kratší");
-        QTest::newRow("no picture")
-            << QStringLiteral("text") << true << QStringLiteral("nie je obrázok");
-        // Only decoding finds it; the start-up board never shows a face, so the
-        // first game from that sheet is where it is said.
-        QTest::newRow("pixels damaged") << QStringLiteral("pixels") << false
-                                        << QStringLiteral("nie je obrázok alebo je poškodený");
+        QTest::newRow("cut short") << QStringLiteral("cut") << QStringLiteral("súbor je kratší");
+        QTest::newRow("no picture") << QStringLiteral("text") << QStringLiteral("nie je obrázok");
+        QTest::newRow("sound header, pixels damaged")
+            << QStringLiteral("pixels") << QStringLiteral("nie je obrázok alebo je poškodený");
     }
-    void startUpChecksTheSheetWithoutDecodingIt() {
+    void startUpReadsTheWholeSheet() {
         QFETCH(QString, damage);
-        QFETCH(bool, refusedAtStartUp);
         QFETCH(QString, why);
         PictureFixture pictures;
         pictures.WriteSheet(QStringLiteral("kartix1.bmp"));
@@ -289,7 +304,7 @@ private slots:
             sheet.write("no picture here\n");
             sheet.close();
         } else {
-            // A PNG with a sound header whose compressed pixels are broken.
+            // A PNG whose header gives its size but whose compressed pixels are broken.
             QImage image(1800, 100, QImage::Format_RGB32);
             image.fill(Qt::red);
             QByteArray png;
@@ -303,28 +318,17 @@ private slots:
             QVERIFY(sheet.open(QIODevice::WriteOnly | QIODevice::Truncate));
             sheet.write(png);
             sheet.close();
+            QImageReader header(pictures.Path(QStringLiteral("kartix1.bmp")));
+            QCOMPARE(header.size(), QSize(1800, 100));
         }
-        platform::ScopedDialogScript script;
-        TForm1 form;
-        if (refusedAtStartUp) {
-            QCOMPARE(script.errors.size(), 1);
-            QVERIFY2(script.errors.first().contains(QStringLiteral("Kartix1.Bmp")) &&
-                         script.errors.first().contains(why),
-                     qPrintable(script.errors.first()));
-            QVERIFY(!form.Plocha);
-            return;
-        }
-        QVERIFY2(script.errors.isEmpty(), qPrintable(script.errors.value(0)));
-        QVERIFY(form.Plocha);
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 5; ++c)
-                QCOMPARE(Shows(form.Image4->Picture(), {r, c}), -1);
-        form.Button1->click();
+        DialogScript script;
+        TForm1 form(script);
         QCOMPARE(script.errors.size(), 1);
-        QVERIFY2(script.errors.first().contains(QStringLiteral("kartix1.bmp")) &&
+        QVERIFY2(script.errors.first().contains(QStringLiteral("Kartix1.Bmp")) &&
                      script.errors.first().contains(why),
                  qPrintable(script.errors.first()));
-        QCOMPARE(form.Hraci, 0); // the start-up board stays, unplayed
+        QVERIFY(!form.Plocha);
+        QCOMPARE(form.Image4->width(), 902);
     }
 
     void newGameSettings_data() {

@@ -7,6 +7,7 @@
 //   pause_shots WORK_DIR     (the card pictures in WORK_DIR; shots go there)
 //
 // Exit status 0 when every pause was seen as the game drew it.
+#include "platform/dialogs.h"
 #include "unit1.h"
 
 #include <QApplication>
@@ -66,7 +67,8 @@ int main(int argc, char *argv[]) {
     QDir::setCurrent(work.path());
     std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
 
-    TForm1 form;
+    platform::QtPrompts prompts;
+    TForm1 form(prompts);
     form.show();
     form.RadioButton1->setChecked(true); // against the computer
     form.ScrollBar1->setValue(1);        // a pause of 1000 ms
