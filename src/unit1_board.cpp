@@ -59,8 +59,9 @@ public:
     QString News() const override { return news_.join(QStringLiteral(". ")); }
 
     // Looks at every cell and label now; the news of one event gathers until
-    // the event is over.
-    void Sync();
+    // the event is over. Before a pause it is also spoken: the cards then
+    // shown are about to turn back.
+    void Sync(bool pausing = false);
     // Looks once the event is over, and ends its news.
     void SyncLater();
     // A drawing follows the change of the card it shows, so at each drawing
@@ -70,7 +71,11 @@ public:
 
 private:
     void compare(int row, int column, QStringList &news);
+    void compareLabels(QStringList &news);
     void publish(const QStringList &news);
+    void say(const QString &line);
+    // What a reader says: the current cell again, with what was not said yet.
+    void speak(qsizetype from);
 
     TForm1 &form_;
     int columns_ = -1;
@@ -81,6 +86,13 @@ private:
     bool queued_ = false;
     bool eventOver_ = true;
     QList<QPoint> drawn_; // cells drawn since last looked at: x column, y row
+    // Spoken lines of the event. What the computer did is said again at the
+    // end: each new line a reader speaks cuts the one before short, and the
+    // end of the event is the last line before the player's next key.
+    QStringList said_;
+    qsizetype spokenTo_ = 0;
+    qsizetype computerFrom_ = -1;
+    bool currentTurned_ = false; // the current cell's card changed
 };
 
 QString BoardCells::CellName(int row, int column) const {
@@ -112,15 +124,62 @@ void BoardCells::compare(int row, int column, QStringList &news) {
     }
     if (*it == name)
         return;
-    if (name == Found && *it != FaceDown)
+    const bool computer = !form_.KtoHra && form_.Hraci == 1;
+    const bool current = form_.boardCursor_ == QPoint(column, row);
+    if (computer && primed_ && computerFrom_ < 0)
+        computerFrom_ = said_.size();
+    if (current)
+        currentTurned_ = true;
+    if (name == Found && *it != FaceDown) {
         news << QStringLiteral("Nájdený pár: %1").arg(*it);
-    else if (name != FaceDown && name != Found)
+        if (primed_)
+            say(QStringLiteral("Pár: %1").arg(*it));
+    } else if (name != FaceDown && name != Found) {
         news << QStringLiteral("Otočená karta: %1").arg(name);
+        // The current cell says its own name when it is spoken again.
+        if (primed_ && (computer || !current))
+            say(QStringLiteral("%1, riadok %2, stĺpec %3").arg(name).arg(row + 1).arg(column + 1));
+    }
     *it = name;
     boardaccess::CellChanged(form_.Image4, row, column);
 }
 
-void BoardCells::Sync() {
+void BoardCells::say(const QString &line) {
+    if (line.startsWith(QStringLiteral("Pár: ")) && said_.contains(line))
+        return;
+    said_ << line;
+}
+
+void BoardCells::speak(qsizetype from) {
+    if (!primed_ || (from >= said_.size() && !currentTurned_))
+        return;
+    boardaccess::Announce(form_.Image4, said_.mid(from).join(QStringLiteral(". ")));
+    currentTurned_ = false;
+}
+
+void BoardCells::compareLabels(QStringList &news) {
+    const std::array<const platform::TLabel *, 3> labels = {form_.Label8, form_.Label5,
+                                                            form_.Label6};
+    const std::array<const platform::TLabel *, 3> captions = {form_.Label7, form_.Label10,
+                                                              form_.Label11};
+    for (size_t i = 0; i < labels.size(); ++i) {
+        if (labels_[i] == labels[i]->text())
+            continue;
+        labels_[i] = labels[i]->text();
+        news << QStringLiteral("%1: %2").arg(captions[i]->text(), labels_[i]);
+        if (!primed_)
+            continue;
+        if (labels[i] == form_.Label8) {
+            if (computerFrom_ < 0 && labels_[i] == QStringLiteral("Počítač"))
+                computerFrom_ = said_.size();
+            say(QStringLiteral("%1 %2").arg(captions[i]->text(), labels_[i]));
+        } else {
+            say(QStringLiteral("%1: %2").arg(captions[i]->text(), labels_[i]));
+        }
+    }
+}
+
+void BoardCells::Sync(bool pausing) {
     QStringList news;
     const int columns = Columns();
     if (columns != columns_) {
@@ -133,21 +192,27 @@ void BoardCells::Sync() {
     for (int r = 0; r < Rows(); ++r)
         for (int c = 0; c < columns; ++c)
             compare(r, c, news);
-    const std::array<const platform::TLabel *, 3> labels = {form_.Label8, form_.Label5,
-                                                            form_.Label6};
-    const std::array<const platform::TLabel *, 3> captions = {form_.Label7, form_.Label10,
-                                                              form_.Label11};
-    for (size_t i = 0; i < labels.size(); ++i) {
-        if (labels_[i] == labels[i]->text())
-            continue;
-        labels_[i] = labels[i]->text();
-        news << QStringLiteral("%1: %2").arg(captions[i]->text(), labels_[i]);
-    }
+    compareLabels(news);
     publish(news);
+    if (!pausing)
+        return;
+    // Two cards up at a pause: the turn's pair, about to be judged.
+    QStringList up;
+    if (const TPlocha *plocha = form_.Plocha.get())
+        for (const auto &row : plocha->Karty)
+            for (const TZaznam &karta : row)
+                if (karta.Otocene && !karta.Najdene)
+                    up << faceName(form_.Kartix, karta.Oznacenie);
+    if (up.size() == 2)
+        say(up[0] == up[1] ? QStringLiteral("Pár: %1").arg(up[0]) : QStringLiteral("Nie je pár"));
+    speak(spokenTo_);
+    spokenTo_ = said_.size();
 }
 
 void BoardCells::PictureChanged(const QRect &area) {
     QStringList news;
+    // Labels first: who moves was set before the cards it turns were drawn.
+    compareLabels(news);
     if (Columns() == columns_) {
         for (const QPoint &cell : std::as_const(drawn_))
             compare(cell.y(), cell.x(), news);
@@ -186,6 +251,11 @@ void BoardCells::SyncLater() {
     QTimer::singleShot(0, &form_, [this] {
         queued_ = false;
         Sync();
+        speak(computerFrom_ >= 0 ? computerFrom_ : spokenTo_);
+        said_.clear();
+        spokenTo_ = 0;
+        computerFrom_ = -1;
+        currentTurned_ = false;
         primed_ = true;
         eventOver_ = true;
     });
@@ -247,15 +317,14 @@ void TForm1::nameControls() {
     };
     nameLevel(ScrollBar1->value());
     connect(ScrollBar1, &QScrollBar::valueChanged, this, nameLevel);
-    // A value label is read inside its caption: "Na ťahu je", then "Hráč 1".
-    Label1->setAccessibleName(Label9->text());
-    Label5->setAccessibleName(Label10->text());
-    Label6->setAccessibleName(Label11->text());
-    Label8->setAccessibleName(Label7->text());
+    Label1->SetCaption(Label9);
+    Label5->SetCaption(Label10);
+    Label6->SetCaption(Label11);
+    Label8->SetCaption(Label7);
 }
 
 void TForm1::tellNow() {
-    static_cast<BoardCells *>(boardCells_.get())->Sync();
+    static_cast<BoardCells *>(boardCells_.get())->Sync(true);
 }
 
 int32_t TForm1::boardColumns() const {
