@@ -7,11 +7,14 @@
 #include "unit1_layout.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QImageReader>
 #include <QResizeEvent>
+#include <QTimer>
 #include <algorithm>
+#include <concepts>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -132,6 +135,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
 
     Timer1 = new platform::TTimer(this); // the window owns it
     Timer1->setObjectName(QStringLiteral("Timer1"));
+    turnPause = new platform::TPause(this);
     OpenDialog1 = std::make_unique<platform::TOpenDialog>(this);
     SaveDialog1 = std::make_unique<platform::TSaveDialog>(this);
 
@@ -233,16 +237,49 @@ void TForm1::resizeEvent(QResizeEvent *event) {
     placeRightAligned();
 }
 
+void TForm1::closeEvent(QCloseEvent *event) {
+    if (turnPause->Active()) {
+        closeAfterPause_ = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+template <typename F> auto TForm1::gameHandler(F handler) {
+    // Input waits through a pause and the timer holds its ticks; what is left
+    // to refuse comes from elsewhere, a screen reader's action for one.
+    return platform::Guarded(
+        [ this, handler ]<typename... A>(A && ...args) requires std::invocable<const F &, A...> {
+            if (!turnPause->Active())
+                handler(std::forward<A>(args)...);
+        });
+}
+
 void TForm1::bindEvents() {
-    using platform::Guarded;
-    connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
-    connect(Button3, &QPushButton::clicked, this, Guarded([this] { Button3Click(); }));
-    Image4->OnMouseDown = Guarded([this](Qt::MouseButton button, Qt::MouseButtons held, int x,
-                                         int y) { Image4MouseDown(button, held, x, y); });
-    Image4->OnMouseUp = Guarded([this](Qt::MouseButton button, Qt::MouseButtons held, int x,
-                                       int y) { Image4MouseUp(button, held, x, y); });
-    Timer1->OnTimer = Guarded([this] { Timer1Timer(); });
+    connect(Button1, &QPushButton::clicked, this, gameHandler([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, gameHandler([this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, gameHandler([this] { Button3Click(); }));
+    Image4->OnMouseDown = gameHandler([this](Qt::MouseButton button, Qt::MouseButtons held, int x,
+                                             int y) { Image4MouseDown(button, held, x, y); });
+    Image4->OnMouseUp = gameHandler([this](Qt::MouseButton button, Qt::MouseButtons held, int x,
+                                           int y) { Image4MouseUp(button, held, x, y); });
+    Timer1->OnTimer = gameHandler([this] { Timer1Timer(); });
+
+    // A tick due during a pause comes after it, as if the thread had waited.
+    connect(turnPause, &platform::TPause::begun, Timer1, &platform::TTimer::Hold);
+    connect(turnPause, &platform::TPause::ended, Timer1, &platform::TTimer::Release);
+    connect(turnPause, &platform::TPause::ended, this, [this] {
+        if (!closeAfterPause_)
+            return;
+        // Once the handler that paused is over, unless it pauses again.
+        QTimer::singleShot(0, this, [this] {
+            if (closeAfterPause_ && !turnPause->Active()) {
+                closeAfterPause_ = false;
+                close();
+            }
+        });
+    });
 }
 
 void TForm1::FormCreate() {
@@ -386,10 +423,10 @@ void TForm1::evaluatePair(int32_t &skore, platform::TLabel *label) {
         if (!Plocha->KoniecHry())
             KtoHra = !KtoHra;
     }
-    // The pause blocks the thread: show the second card (or the found pair)
-    // and the score before it starts.
+    // The second card (or the found pair) and the score are seen before and
+    // throughout the pause.
     showNow();
-    platform::Sleep(Cas);
+    turnPause->Wait(Cas);
     Plocha->OtocSpat();
     if (!Plocha->KoniecHry())
         KtoHra = !KtoHra;
@@ -429,12 +466,21 @@ void TForm1::KrokPC() {
     if (!Plocha || KtoHra || Hraci != 1)
         return;
     // The computer keeps the turn while it finds pairs. Each of its pairs stays
-    // on the screen for the pause; presses made meanwhile were made on a board
-    // the player could not follow, so they turn nothing.
-    Image4->IgnoreInputDuring([this] {
+    // on the screen for the pause. Input made before the turn (in the player's
+    // pause) is handled after it, in order; input made during it was made on
+    // a board the player could not follow, and turns nothing.
+    {
+        struct HeldAcrossTurn {
+            platform::TPause &pause;
+            platform::THeldInput before = pause.TakeHeldInput();
+            ~HeldAcrossTurn() {
+                pause.DropHeldInput();
+                before.Replay();
+            }
+        } held{*turnPause};
         while (Plocha && !KtoHra && Plocha->hasFreeCard())
             computerPair();
-    });
+    }
     announceEndIfOver();
     if (Plocha)
         showWhoMoves();
@@ -447,7 +493,7 @@ void TForm1::computerPair() {
     if (!Plocha->Otocene())
         return;
     showNow();
-    platform::Sleep(Cas);
+    turnPause->Wait(Cas);
     if (Plocha->RovnajuSa()) {
         ++Skore2;
         Label6->setText(QString::number(Skore2));

@@ -6,6 +6,7 @@
 #include "platform/image.h"
 #include "platform/label.h"
 #include "platform/panel.h"
+#include "platform/pause.h"
 #include "platform/timer.h"
 
 #include <QGroupBox>
@@ -64,6 +65,8 @@ public:
     std::unique_ptr<platform::TSaveDialog> SaveDialog1;
     QScrollBar *ScrollBar1;
     platform::TTimer *Timer1;
+    // The pause of the turn flow; the window owns it.
+    platform::TPause *turnPause;
 
     // Event handlers. Each runs behind platform::Guard when an event calls it.
     void Button2Click();
@@ -94,6 +97,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // A close asked for during a pause waits for the pause to end.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     template <typename W> W *place(std::string_view name);
@@ -112,9 +117,11 @@ private:
     void stopTurnTimer();
     // Names the side to move in Label8; before the first game there is none.
     void showWhoMoves();
-    // Puts the board picture and the labels on the screen before a pause that
-    // blocks the thread.
+    // Puts the board picture and the labels on the screen as a pause begins.
     void showNow();
+    // Runs a handler of the game's, unless a pause is going on: nothing of
+    // the game's runs inside one.
+    template <typename F> auto gameHandler(F handler);
     // When every card is found: the result message, then the board is released.
     void announceEndIfOver();
     // After a new game or a load: the label, and the computer's turn if it is
@@ -134,5 +141,6 @@ private:
     // Tells assistive technology what changed, as showNow shows it.
     void tellNow();
     QPoint boardCursor_;
+    bool closeAfterPause_ = false;
     std::unique_ptr<CellGrid> boardCells_;
 };

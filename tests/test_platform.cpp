@@ -4,6 +4,7 @@
 #include "platform/errordisplay.h"
 #include "platform/errors.h"
 #include "platform/image.h"
+#include "platform/pause.h"
 #include "platform/timer.h"
 
 #include <QApplication>
@@ -112,6 +113,48 @@ private slots:
             QVERIFY2(ticks[0] >= 995 && ticks[0] < changedAt + 1000, qPrintable(when));
         else
             QVERIFY2(ticks[0] >= changedAt + 995, qPrintable(when));
+    }
+
+    // A pause runs the event loop for its length: what was changed before it
+    // is painted inside it. A tick that comes due meanwhile waits for its end
+    // and comes once, unless the timer was stopped first.
+    void pauseHoldsTicksAndPaints_data() {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("still running: one tick after") << false;
+        QTest::newRow("stopped before its end: none") << true;
+    }
+    void pauseHoldsTicksAndPaints() {
+        QFETCH(bool, stopped);
+        platform::TPause pause;
+        TTimer timer;
+        QObject::connect(&pause, &platform::TPause::begun, &timer, &TTimer::Hold);
+        QObject::connect(&pause, &platform::TPause::ended, &timer, &TTimer::Release);
+        timer.SetInterval(200);
+        timer.SetEnabled(false);
+        timer.SetEnabled(true);
+        int inside = 0, after = 0;
+        timer.OnTimer = [&] { ++(pause.Active() ? inside : after); };
+
+        QWidget window;
+        window.resize(200, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        PaintRecorder painted;
+        window.installEventFilter(&painted);
+        window.update();
+
+        QElapsedTimer waited;
+        waited.start();
+        pause.Wait(500); // more than two intervals
+        QVERIFY(waited.elapsed() >= 500);
+        QVERIFY(!pause.Active());
+        QVERIFY(!painted.regions.isEmpty());
+        QCOMPARE(inside, 0);
+        QCOMPARE(after, 0);
+        if (stopped)
+            timer.SetEnabled(false);
+        QCoreApplication::sendPostedEvents(&timer);
+        QCOMPARE(after, stopped ? 0 : 1);
     }
 
     // The box is modal, yet the timer goes on ticking while it is open: here the

@@ -8,10 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <utility>
-
-class QInputEvent;
 
 class QPainter;
 
@@ -64,11 +61,6 @@ public:
     // mouse works as before and the frame shows only for the keyboard.
     void SetTabStop(bool stop);
 
-    // Runs `blocking`, which holds the thread. Presses and releases made over
-    // the control meanwhile are queued by the window system; they are dropped
-    // when they arrive, told by their timestamps. Errors pass through.
-    void IgnoreInputDuring(const std::function<void()> &blocking);
-
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -86,9 +78,6 @@ private:
     QRegion changed_; // changed by the canvas, not painted yet
     bool leftCaptured_ = false;
     QRect focusFrame_;
-    // Ticks of the last IgnoreInputDuring call, first and last millisecond.
-    std::optional<std::pair<uint32_t, uint32_t>> ignored_;
-    bool madeWhileIgnored(const QInputEvent *event) const;
 };
 
 } // namespace platform

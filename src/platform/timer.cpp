@@ -13,13 +13,37 @@ TTimer::TTimer(QObject *parent) : QObject(parent) {
 void TTimer::SetEnabled(bool enabled) {
     if (enabled == timer_.isActive())
         return;
+    due_ = false;
     if (enabled)
         timer_.start();
     else
         timer_.stop();
 }
 
+void TTimer::Hold() {
+    held_ = true;
+}
+
+void TTimer::Release() {
+    held_ = false;
+    if (due_)
+        QMetaObject::invokeMethod(this, &TTimer::deliverDue, Qt::QueuedConnection);
+}
+
+void TTimer::deliverDue() {
+    if (held_ || !due_ || !timer_.isActive())
+        return;
+    due_ = false;
+    timer_.start(); // the next tick one interval from now
+    if (OnTimer)
+        OnTimer();
+}
+
 void TTimer::tick() {
+    if (held_) {
+        due_ = true;
+        return;
+    }
     if (OnTimer)
         OnTimer();
 }

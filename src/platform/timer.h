@@ -25,10 +25,20 @@ public:
 
     std::function<void()> OnTimer;
 
+    // While held, a tick that comes due is kept; at Release it is delivered
+    // once, as soon as the event loop runs, and the next interval starts then,
+    // as for a timer whose thread was blocked. A timer disabled meanwhile
+    // delivers nothing.
+    void Hold();
+    void Release();
+
 private:
     void tick();
+    void deliverDue();
 
     QTimer timer_;
+    bool held_ = false;
+    bool due_ = false;
 };
 
 } // namespace platform
