@@ -62,8 +62,10 @@ public:
     // the event is over. Before a pause it is also spoken: the cards then
     // shown are about to turn back.
     void Sync(bool pausing = false);
-    // Looks once the event is over, and ends its news.
+    // Looks once the event is over, and ends its news. A pause runs the event
+    // loop within the event: its end waits for the pause's.
     void SyncLater();
+    void PauseEnded();
     // A drawing follows the change of the card it shows, so at each drawing
     // the cells drawn before it have their new state: they are looked at
     // then, and catch a card turned back and up again within one event.
@@ -84,6 +86,7 @@ private:
     QStringList news_; // of the last event
     bool primed_ = false;
     bool queued_ = false;
+    bool afterPause_ = false;
     bool eventOver_ = true;
     QList<QPoint> drawn_; // cells drawn since last looked at: x column, y row
     // Spoken lines of the event. What the computer did is said again at the
@@ -250,6 +253,10 @@ void BoardCells::SyncLater() {
     queued_ = true;
     QTimer::singleShot(0, &form_, [this] {
         queued_ = false;
+        if (form_.turnPause->Active()) {
+            afterPause_ = true;
+            return;
+        }
         Sync();
         speak(computerFrom_ >= 0 ? computerFrom_ : spokenTo_);
         said_.clear();
@@ -259,6 +266,13 @@ void BoardCells::SyncLater() {
         primed_ = true;
         eventOver_ = true;
     });
+}
+
+void BoardCells::PauseEnded() {
+    if (!afterPause_)
+        return;
+    afterPause_ = false;
+    SyncLater();
 }
 
 void TForm1::setUpBoardAccess() {
@@ -281,6 +295,7 @@ void TForm1::setUpBoardAccess() {
     Image4->OnPictureChange = [reader](const QRect &area) { reader->PictureChanged(area); };
     for (platform::TLabel *label : {Label5, Label6, Label8})
         label->OnTextChange = [reader] { reader->SyncLater(); };
+    connect(turnPause, &platform::TPause::ended, this, [reader] { reader->PauseEnded(); });
     reader->SyncLater();
 }
 

@@ -27,9 +27,12 @@ class Speech:
         self.seen = 0  # lines consumed by expect()
 
     def poll(self):
-        with open(self.path, encoding="utf-8", errors="replace") as f:
-            f.seek(self.offset)
-            data = f.read()
+        try:
+            with open(self.path, encoding="utf-8", errors="replace") as f:
+                f.seek(self.offset)
+                data = f.read()
+        except FileNotFoundError:  # Orca is starting
+            return
         end = data.rfind("\n") + 1
         self.offset += len(data[:end].encode("utf-8"))
         for raw in data[:end].splitlines():
@@ -165,6 +168,8 @@ def known_pair():
     return None
 
 
+RESULT = r"(Vyhral Hráč [12]|Remíza) so skóre \d+"
+result = None
 for turn_number in range(40):
     pair = known_pair()
     first = pair[0] if pair else unknown()
@@ -190,27 +195,31 @@ for turn_number in range(40):
             break
         continue
     known[second] = cell
-    if cell == face or verdict != "Nie je pár.":
+    # A card read as a back was read after its pause: too late to remember.
+    if cell in ("Rub karty", "Nájdená") or cell == face or verdict != "Nie je pár.":
         fail(f"after a miss Orca said {cell!r}, then {verdict!r}")
     events["miss"] += 1
     # The computer's turn, said again in full once it is over.
-    m = speech.expect(r"Na ťahu je Počítač\. .*Na ťahu je Hráč 1|Vyhral|Remíza", "the computer's turn")
-    text = m.string
+    # When it found the last pair, the result's box comes in place of that.
+    text = speech.expect(r"Na ťahu je Počítač\. .*Na ťahu je Hráč 1|" + RESULT,
+                         "the computer's turn").string
+    result = re.search(RESULT, text)
     if "Na ťahu je Počítač" in text:
         events["computer"] += 1
         if not CELL.search(text):
             fail(f"the computer's cards were not named: {text!r}")
         events["computer pair"] += text.count("Pár: ")
         learn_computer(text)
-    if len(found) == ROWS * COLUMNS or re.search(r"Vyhral|Remíza", text):
+    if result or len(found) == ROWS * COLUMNS:
         break
 
 # The result, read from its message box.
-m = speech.expect(r"(Vyhral Hráč [12]|Remíza) so skóre \d+", "the result")
+if not result:
+    result = speech.expect(RESULT, "the result")
 keys("Return")
 save()
 print(f"orca-check: {events['pair']} pairs and {events['miss']} misses by keys, "
-      f"{events['computer']} turns of the computer heard; result: {m.group(0)}")
+      f"{events['computer']} turns of the computer heard; result: {result.group(0)}")
 for name in ("pair", "miss", "computer"):
     if not events[name]:
-        fail(f"the game had no {name} to hear; play again")
+        fail(f"the game had no {name} to hear")
