@@ -63,7 +63,7 @@ public:
     // shown are about to turn back.
     void Sync(bool pausing = false);
     // Looks once the event is over, and ends its news. A pause runs the event
-    // loop within the event: its end waits for the pause's.
+    // loop within the event: what is spoken of it ends after the pause.
     void SyncLater();
     void PauseEnded();
     // A drawing follows the change of the card it shows, so at each drawing
@@ -173,9 +173,17 @@ void BoardCells::compareLabels(QStringList &news) {
         if (!primed_)
             continue;
         if (labels[i] == form_.Label8) {
-            if (computerFrom_ < 0 && labels_[i] == QStringLiteral("Počítač"))
+            const QString line = QStringLiteral("%1 %2").arg(captions[i]->text(), labels_[i]);
+            // The computer is named before the cards it turned, which may
+            // have been drawn before this label was looked at.
+            if (labels_[i] != QStringLiteral("Počítač")) {
+                say(line);
+            } else if (computerFrom_ >= 0) {
+                said_.insert(computerFrom_, line);
+            } else {
                 computerFrom_ = said_.size();
-            say(QStringLiteral("%1 %2").arg(captions[i]->text(), labels_[i]));
+                say(line);
+            }
         } else {
             say(QStringLiteral("%1: %2").arg(captions[i]->text(), labels_[i]));
         }
@@ -214,8 +222,6 @@ void BoardCells::Sync(bool pausing) {
 
 void BoardCells::PictureChanged(const QRect &area) {
     QStringList news;
-    // Labels first: who moves was set before the cards it turns were drawn.
-    compareLabels(news);
     if (Columns() == columns_) {
         for (const QPoint &cell : std::as_const(drawn_))
             compare(cell.y(), cell.x(), news);
@@ -253,18 +259,22 @@ void BoardCells::SyncLater() {
     queued_ = true;
     QTimer::singleShot(0, &form_, [this] {
         queued_ = false;
+        Sync();
+        const bool primed = primed_;
+        primed_ = true;
+        eventOver_ = true;
+        // Inside a pause the news starts again, as a reader may read it then;
+        // what is spoken waits for the handler's end.
         if (form_.turnPause->Active()) {
             afterPause_ = true;
             return;
         }
-        Sync();
-        speak(computerFrom_ >= 0 ? computerFrom_ : spokenTo_);
+        if (primed)
+            speak(computerFrom_ >= 0 ? computerFrom_ : spokenTo_);
         said_.clear();
         spokenTo_ = 0;
         computerFrom_ = -1;
         currentTurned_ = false;
-        primed_ = true;
-        eventOver_ = true;
     });
 }
 
