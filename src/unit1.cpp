@@ -151,17 +151,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
 
 TForm1::~TForm1() {
     platform::Guard([this] { FormDestroy(); });
-    // The controls outlive this object's members and are hidden (and lose
-    // focus) as QWidget's destructor deletes them: nothing of theirs may call
-    // back into a window that is half gone.
-    Image4->OnMouseDown = nullptr;
-    Image4->OnMouseUp = nullptr;
-    Image4->OnKeyDown = nullptr;
-    Image4->OnFocusChange = nullptr;
-    Image4->OnPictureChange = nullptr;
-    for (platform::TLabel *label : {Label5, Label6, Label8})
-        label->OnTextChange = nullptr;
-    Timer1->OnTimer = nullptr;
+    // Hidden while whole: the focus leaves the board now, not once this
+    // object's members are gone and only QWidget's destructor is left.
+    hide();
 }
 
 template <typename W> W *TForm1::place(std::string_view name) {
@@ -246,25 +238,19 @@ void TForm1::closeEvent(QCloseEvent *event) {
     QWidget::closeEvent(event);
 }
 
-template <typename F> auto TForm1::gameHandler(F handler) {
-    // Input waits through a pause and the timer holds its ticks; what is left
-    // to refuse comes from elsewhere, a screen reader's action for one.
-    return platform::Guarded(
-        [ this, handler ]<typename... A>(A && ...args) requires std::invocable<const F &, A...> {
-            if (!turnPause->Active())
-                handler(std::forward<A>(args)...);
-        });
-}
-
 void TForm1::bindEvents() {
     connect(Button1, &QPushButton::clicked, this, gameHandler([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, gameHandler([this] { Button2Click(); }));
     connect(Button3, &QPushButton::clicked, this, gameHandler([this] { Button3Click(); }));
-    Image4->OnMouseDown = gameHandler([this](Qt::MouseButton button, Qt::MouseButtons held, int x,
-                                             int y) { Image4MouseDown(button, held, x, y); });
-    Image4->OnMouseUp = gameHandler([this](Qt::MouseButton button, Qt::MouseButtons held, int x,
-                                           int y) { Image4MouseUp(button, held, x, y); });
-    Timer1->OnTimer = gameHandler([this] { Timer1Timer(); });
+    connect(Image4, &platform::TImage::mousePressed, this,
+            gameHandler([this](Qt::MouseButton button, Qt::MouseButtons held, int x, int y) {
+                Image4MouseDown(button, held, x, y);
+            }));
+    connect(Image4, &platform::TImage::mouseReleased, this,
+            gameHandler([this](Qt::MouseButton button, Qt::MouseButtons held, int x, int y) {
+                Image4MouseUp(button, held, x, y);
+            }));
+    connect(Timer1, &platform::TTimer::ticked, this, gameHandler([this] { Timer1Timer(); }));
 
     // A tick due during a pause comes after it, as if the thread had waited.
     connect(turnPause, &platform::TPause::begun, Timer1, &platform::TTimer::Hold);

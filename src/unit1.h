@@ -3,6 +3,7 @@
 #include "boardaccess.h"
 #include "hraunit.h"
 #include "platform/dialogs.h"
+#include "platform/errordisplay.h"
 #include "platform/image.h"
 #include "platform/label.h"
 #include "platform/panel.h"
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QString>
 #include <QWidget>
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -144,3 +146,13 @@ private:
     bool closeAfterPause_ = false;
     std::unique_ptr<CellGrid> boardCells_;
 };
+
+template <typename F> auto TForm1::gameHandler(F handler) {
+    // Input waits through a pause and the timer holds its ticks; what is left
+    // to refuse comes from elsewhere, a screen reader's action for one.
+    return platform::Guarded(
+        [ this, handler ]<typename... A>(A && ...args) requires std::invocable<const F &, A...> {
+            if (!turnPause->Active())
+                handler(std::forward<A>(args)...);
+        });
+}

@@ -85,7 +85,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QList<qint64> ticks;
-        timer.OnTimer = [&] { ticks << clock.elapsed(); };
+        QObject::connect(&timer, &TTimer::ticked, [&] { ticks << clock.elapsed(); });
         qint64 changedAt = -1;
         QTimer::singleShot(500, Qt::PreciseTimer, [&] {
             changedAt = clock.elapsed();
@@ -133,7 +133,7 @@ private slots:
         timer.SetEnabled(false);
         timer.SetEnabled(true);
         int inside = 0, after = 0;
-        timer.OnTimer = [&] { ++(pause.Active() ? inside : after); };
+        QObject::connect(&timer, &TTimer::ticked, [&] { ++(pause.Active() ? inside : after); });
 
         QWidget window;
         window.resize(200, 200);
@@ -166,14 +166,14 @@ private slots:
         timer.SetInterval(1);
         QString title, text;
         int ticksWhileOpen = 0;
-        timer.OnTimer = [&] {
+        QObject::connect(&timer, &TTimer::ticked, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box || ++ticksWhileOpen < 3)
                 return;
             title = box->windowTitle();
             text = box->text();
             box->close();
-        };
+        });
         timer.SetEnabled(true);
         platform::ShowMessage(QStringLiteral("Uloženie prebehlo úspešne"));
         QVERIFY(!watchdog.Fired());
@@ -355,12 +355,14 @@ private slots:
             QPoint at;
         };
         QList<Call> downs, ups;
-        image.OnMouseDown = [&](Qt::MouseButton b, Qt::MouseButtons h, int x, int y) {
-            downs << Call{b, h, {x, y}};
-        };
-        image.OnMouseUp = [&](Qt::MouseButton b, Qt::MouseButtons h, int x, int y) {
-            ups << Call{b, h, {x, y}};
-        };
+        QObject::connect(&image, &TImage::mousePressed,
+                         [&](Qt::MouseButton b, Qt::MouseButtons h, int x, int y) {
+                             downs << Call{b, h, {x, y}};
+                         });
+        QObject::connect(&image, &TImage::mouseReleased,
+                         [&](Qt::MouseButton b, Qt::MouseButtons h, int x, int y) {
+                             ups << Call{b, h, {x, y}};
+                         });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 

@@ -18,8 +18,7 @@ TCanvas *TImage::Canvas() {
         canvas_->OnChange = [this](const QRect &rect) {
             changed_ += rect;
             update(rect);
-            if (OnPictureChange)
-                OnPictureChange(rect);
+            emit pictureChanged(rect);
         };
     }
     return canvas_.get();
@@ -94,41 +93,31 @@ void TImage::keyPressEvent(QKeyEvent *event) {
 void TImage::focusInEvent(QFocusEvent *event) {
     QWidget::focusInEvent(event);
     update(frameBounds());
-    if (OnFocusChange)
-        OnFocusChange(true);
+    emit focusChanged(true);
 }
 
 void TImage::focusOutEvent(QFocusEvent *event) {
     QWidget::focusOutEvent(event);
     update(frameBounds());
-    if (OnFocusChange)
-        OnFocusChange(false);
+    emit focusChanged(false);
 }
 
 void TImage::mousePressEvent(QMouseEvent *event) {
-    if (!OnMouseDown) {
-        event->ignore();
-        return;
-    }
     // Qt grabs the mouse for the widget under the press until every button is
     // up; only the left button is meant to capture, which mouseReleaseEvent honours.
     if (event->button() == Qt::LeftButton)
         leftCaptured_ = true;
     const QPoint p = event->position().toPoint();
-    OnMouseDown(event->button(), event->buttons(), p.x(), p.y());
+    emit mousePressed(event->button(), event->buttons(), p.x(), p.y());
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent *event) {
-    if (!OnMouseUp) {
-        event->ignore();
-        return;
-    }
     const bool captured = leftCaptured_;
     if (event->button() == Qt::LeftButton)
         leftCaptured_ = false;
     const QPoint p = event->position().toPoint();
     if (captured || rect().contains(p))
-        OnMouseUp(event->button(), event->buttons(), p.x(), p.y());
+        emit mouseReleased(event->button(), event->buttons(), p.x(), p.y());
 }
 
 } // namespace platform

@@ -23,10 +23,6 @@ class TImage : public QWidget {
     Q_OBJECT
 
 public:
-    // button: the one pressed or released; held: the buttons down at that moment.
-    using MouseHandler =
-        std::function<void(Qt::MouseButton button, Qt::MouseButtons held, int x, int y)>;
-
     explicit TImage(QWidget *parent = nullptr);
     ~TImage() override;
 
@@ -42,16 +38,9 @@ public:
     // Changes only the control; the picture keeps its size and pixels.
     void SetWidth(int width) { resize(width, height()); }
 
-    MouseHandler OnMouseDown;
-    MouseHandler OnMouseUp;
-
     // A key pressed while the control has focus, and whether it is a repeat of
     // a key held down; returns whether the key was used.
     std::function<bool(int key, bool repeated)> OnKeyDown;
-    // Called on every focus change, after the frame has been shown or hidden.
-    std::function<void(bool focused)> OnFocusChange;
-    // Called after every drawing on the retained picture, with the changed area.
-    std::function<void(const QRect &area)> OnPictureChange;
 
     // A frame shown over the picture while the control has focus. It is drawn
     // on the screen only: the picture's pixels never change. Empty: no frame.
@@ -60,6 +49,15 @@ public:
     // Whether Tab stops at the control. A click never gives it focus, so the
     // mouse works as before and the frame shows only for the keyboard.
     void SetTabStop(bool stop);
+
+signals:
+    // button: the one pressed or released; held: the buttons down at that moment.
+    void mousePressed(Qt::MouseButton button, Qt::MouseButtons held, int x, int y);
+    void mouseReleased(Qt::MouseButton button, Qt::MouseButtons held, int x, int y);
+    // On every focus change, after the frame has been shown or hidden.
+    void focusChanged(bool focused);
+    // After every drawing on the retained picture, with the changed area.
+    void pictureChanged(const QRect &area);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

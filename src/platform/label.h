@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QWidget>
-#include <functional>
 
 namespace platform {
 
@@ -21,11 +20,8 @@ public:
         label_->setText(text);
         nameForReaders();
         fit();
-        if (OnTextChange)
-            OnTextChange();
+        emit textSet();
     }
-    // Called after every setText, changed or not.
-    std::function<void()> OnTextChange;
     QSize sizeHint() const override { return label_->sizeHint(); }
     // A value shown under its caption: a screen reader reads the two as one
     // ("Skóre Hráča 1: 0"), and skips the caption, which labels this one.
@@ -34,6 +30,10 @@ public:
         caption->label_->setBuddy(this);
         nameForReaders();
     }
+
+signals:
+    // After every setText, changed or not.
+    void textSet();
 
 protected:
     void changeEvent(QEvent *event) override {

@@ -35,8 +35,7 @@ void TTimer::deliverDue() {
         return;
     due_ = false;
     timer_.start(); // the next tick one interval from now
-    if (OnTimer)
-        OnTimer();
+    emit ticked();
 }
 
 void TTimer::tick() {
@@ -44,8 +43,7 @@ void TTimer::tick() {
         due_ = true;
         return;
     }
-    if (OnTimer)
-        OnTimer();
+    emit ticked();
 }
 
 } // namespace platform

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QTimer>
-#include <functional>
 
 namespace platform {
 
@@ -23,14 +22,15 @@ public:
     // Takes effect at the next start.
     void SetInterval(int milliseconds) { timer_.setInterval(milliseconds); }
 
-    std::function<void()> OnTimer;
-
     // While held, a tick that comes due is kept; at Release it is delivered
     // once, as soon as the event loop runs, and the next interval starts then,
     // as for a timer whose thread was blocked. A timer disabled meanwhile
     // delivers nothing.
     void Hold();
     void Release();
+
+signals:
+    void ticked();
 
 private:
     void tick();
