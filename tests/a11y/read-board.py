@@ -97,8 +97,8 @@ steps = [
     lambda: table.queryComponent().grabFocus(),
     lambda: subprocess.run(["xdotool", "key", "Right", "Down"], check=True),
     lambda: subprocess.run(["xdotool", "key", "space"], check=True),
-    # The first card, read between the two cards: its face.
-    lambda: first_face.append(table.queryTable().getAccessibleAt(1, 1).name),
+    # The first card, read between the two cards: its face, and the news.
+    lambda: first_face.extend([table.queryTable().getAccessibleAt(1, 1).name, table.description]),
     lambda: subprocess.run(["xdotool", "key", "Right", "Return"], check=True),
     # The pause after the pair, and the computer's turn after a miss.
     lambda: None, lambda: None, lambda: None, lambda: None, lambda: None, lambda: None,
@@ -130,15 +130,14 @@ for line in events:
     print("  " + line)
 
 print(f"the first card read before the second: {first_face}")
-check(first_face and first_face[0] in FACES, f"the first card turned read as {first_face}")
+check(len(first_face) == 2 and first_face[0] in FACES, f"the first card turned read as {first_face}")
+check(len(first_face) == 2 and f"Otočená karta: {first_face[0]}" in first_face[1],
+      f"the news of the first card was {first_face[1:]}")
 check(focused == [(2, 3)], f"the focused cell is {focused}, not row 2, column 3")
 label_names = {o.name for o in labels}
 for wanted in ("Skóre Hráča 1: ", "Skóre Hráča 2: ", "Na ťahu je: "):
     check(any(n.startswith(wanted) for n in label_names), f"no label reads {wanted!r} with its value")
 told = table.description
-turned = [part.split(": ", 1)[1] for part in told.split(". ")
-          if part.startswith(("Otočená karta: ", "Nájdený pár: "))]
-check(turned and all(face in FACES for face in turned), f"the news names no face: {told!r}")
 check(any("accessible-description" in e for e in events), "the news was never told")
 if failures:
     sys.exit("read-board: " + "; ".join(failures))
