@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -66,6 +67,9 @@ public:
     // loop within the event: what is spoken of it ends after the pause.
     void SyncLater();
     void PauseEnded();
+    // A label's text was set: a changed value is said in its place among the
+    // cards, as the window set it.
+    void LabelSet();
     // A drawing follows the change of the card it shows, so at each drawing
     // the cells drawn before it have their new state: they are looked at
     // then, and catch a card turned back and up again within one event.
@@ -75,6 +79,8 @@ private:
     void compare(int row, int column, QStringList &news);
     void compareLabels(QStringList &news);
     void publish(const QStringList &news);
+    // Lines for the cards that changed since last said.
+    void sayCells();
     void say(const QString &line);
     // What a reader says: the current cell again, with what was not said yet.
     void speak(qsizetype from);
@@ -83,6 +89,7 @@ private:
     int columns_ = -1;
     QHash<int, QString> shown_; // by row * 16 + column
     std::array<QString, 3> labels_;
+    std::array<QString, 3> saidLabels_;
     QStringList news_; // of the last event
     bool primed_ = false;
     bool queued_ = false;
@@ -93,6 +100,7 @@ private:
     // end: each new line a reader speaks cuts the one before short, and the
     // end of the event is the last line before the player's next key.
     QStringList said_;
+    QHash<int, QString> saidCells_; // by row * 16 + column
     qsizetype spokenTo_ = 0;
     qsizetype computerFrom_ = -1;
     bool currentTurned_ = false; // the current cell's card changed
@@ -127,24 +135,44 @@ void BoardCells::compare(int row, int column, QStringList &news) {
     }
     if (*it == name)
         return;
-    const bool computer = !form_.KtoHra && form_.Hraci == 1;
-    const bool current = form_.boardCursor_ == QPoint(column, row);
-    if (computer && primed_ && computerFrom_ < 0)
-        computerFrom_ = said_.size();
-    if (current)
-        currentTurned_ = true;
-    if (name == Found && *it != FaceDown) {
+    if (name == Found && *it != FaceDown)
         news << QStringLiteral("Nájdený pár: %1").arg(*it);
-        if (primed_)
-            say(QStringLiteral("Pár: %1").arg(*it));
-    } else if (name != FaceDown && name != Found) {
+    else if (name != FaceDown && name != Found)
         news << QStringLiteral("Otočená karta: %1").arg(name);
-        // The current cell says its own name when it is spoken again.
-        if (primed_ && (computer || !current))
-            say(QStringLiteral("%1, riadok %2, stĺpec %3").arg(name).arg(row + 1).arg(column + 1));
-    }
     *it = name;
     boardaccess::CellChanged(form_.Image4, row, column);
+}
+
+void BoardCells::sayCells() {
+    const bool computer = !form_.KtoHra && form_.Hraci == 1;
+    for (int row = 0; row < Rows(); ++row) {
+        for (int column = 0; column < columns_; ++column) {
+            const QString name = CellName(row, column);
+            auto it = saidCells_.find(row * 16 + column);
+            if (it == saidCells_.end()) {
+                saidCells_.insert(row * 16 + column, name);
+                continue;
+            }
+            if (*it == name)
+                continue;
+            const QString before = std::exchange(*it, name);
+            if (!primed_)
+                continue;
+            const bool current = form_.boardCursor_ == QPoint(column, row);
+            if (computer && computerFrom_ < 0)
+                computerFrom_ = said_.size();
+            if (current)
+                currentTurned_ = true;
+            if (name == Found && before != FaceDown)
+                say(QStringLiteral("Pár: %1").arg(before));
+            // The current cell says its own name when it is spoken again.
+            else if (name != FaceDown && name != Found && (computer || !current))
+                say(QStringLiteral("%1, riadok %2, stĺpec %3")
+                        .arg(name)
+                        .arg(row + 1)
+                        .arg(column + 1));
+        }
+    }
 }
 
 void BoardCells::say(const QString &line) {
@@ -170,23 +198,29 @@ void BoardCells::compareLabels(QStringList &news) {
             continue;
         labels_[i] = labels[i]->text();
         news << QStringLiteral("%1: %2").arg(captions[i]->text(), labels_[i]);
+    }
+}
+
+void BoardCells::LabelSet() {
+    const std::array<const platform::TLabel *, 3> labels = {form_.Label8, form_.Label5,
+                                                            form_.Label6};
+    const std::array<const platform::TLabel *, 3> captions = {form_.Label7, form_.Label10,
+                                                              form_.Label11};
+    for (size_t i = 0; i < labels.size(); ++i) {
+        if (saidLabels_[i] == labels[i]->text())
+            continue;
+        // The cards first: the window sets a label after the cards it tells of.
+        sayCells();
+        saidLabels_[i] = labels[i]->text();
         if (!primed_)
             continue;
-        if (labels[i] == form_.Label8) {
-            const QString line = QStringLiteral("%1 %2").arg(captions[i]->text(), labels_[i]);
-            // The computer is named before the cards it turned, which may
-            // have been drawn before this label was looked at.
-            if (labels_[i] != QStringLiteral("Počítač")) {
-                say(line);
-            } else if (computerFrom_ >= 0) {
-                said_.insert(computerFrom_, line);
-            } else {
-                computerFrom_ = said_.size();
-                say(line);
-            }
-        } else {
-            say(QStringLiteral("%1: %2").arg(captions[i]->text(), labels_[i]));
+        if (labels[i] != form_.Label8) {
+            say(QStringLiteral("%1: %2").arg(captions[i]->text(), saidLabels_[i]));
+            continue;
         }
+        if (saidLabels_[i] == QStringLiteral("Počítač") && computerFrom_ < 0)
+            computerFrom_ = said_.size();
+        say(QStringLiteral("%1 %2").arg(captions[i]->text(), saidLabels_[i]));
     }
 }
 
@@ -196,6 +230,7 @@ void BoardCells::Sync(bool pausing) {
     if (columns != columns_) {
         columns_ = columns;
         shown_.clear();
+        saidCells_.clear();
         form_.showBoardCursor();
         boardaccess::GridResized(form_.Image4);
     }
@@ -205,6 +240,7 @@ void BoardCells::Sync(bool pausing) {
             compare(r, c, news);
     compareLabels(news);
     publish(news);
+    sayCells();
     if (!pausing)
         return;
     // Two cards up at a pause: the turn's pair, about to be judged.
@@ -305,7 +341,10 @@ void TForm1::setUpBoardAccess() {
     connect(Image4, &platform::TImage::pictureChanged, this,
             [reader](const QRect &area) { reader->PictureChanged(area); });
     for (platform::TLabel *label : {Label5, Label6, Label8})
-        connect(label, &platform::TLabel::textSet, this, [reader] { reader->SyncLater(); });
+        connect(label, &platform::TLabel::textSet, this, [reader] {
+            reader->LabelSet();
+            reader->SyncLater();
+        });
     connect(turnPause, &platform::TPause::ended, this, [reader] { reader->PauseEnded(); });
     reader->SyncLater();
 }
