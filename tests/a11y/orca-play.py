@@ -209,6 +209,8 @@ for turn_number in range(40):
         if not CELL.search(text):
             fail(f"the computer's cards were not named: {text!r}")
         events["computer pair"] += text.count("Pár: ")
+        for face in re.findall(r"Pár: (\w+)\. (?!Skóre Hráča 2: \d)", text):
+            fail(f"the computer's pair of {face} was not followed by its score: {text!r}")
         learn_computer(text)
     if result or len(found) == ROWS * COLUMNS:
         break
@@ -219,7 +221,8 @@ if not result:
 keys("Return")
 save()
 print(f"orca-check: {events['pair']} pairs and {events['miss']} misses by keys, "
-      f"{events['computer']} turns of the computer heard; result: {result.group(0)}")
+      f"{events['computer']} turns of the computer heard with {events['computer pair']} pairs; "
+      f"result: {result.group(0)}")
 for name in ("pair", "miss", "computer"):
     if not events[name]:
         fail(f"the game had no {name} to hear")
