@@ -133,7 +133,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     Image2->SetPicture(embeddedBmp(QStringLiteral(":/previews/preview2.bmp")));
     Image3->SetPicture(embeddedBmp(QStringLiteral(":/previews/preview3.bmp")));
 
-    Timer1 = new platform::TTimer(this); // the window owns it
+    Timer1 = new platform::TTimer(1000, this); // the window owns it
     Timer1->setObjectName(QStringLiteral("Timer1"));
     turnPause = new platform::TPause(this);
     OpenDialog1 = std::make_unique<platform::TOpenDialog>(this);

@@ -63,10 +63,9 @@ class TestPlatform : public QObject {
     Q_OBJECT
 
 private slots:
-    void timerComesEnabledWithOneSecond() {
-        TTimer timer;
+    void timerComesEnabled() {
+        TTimer timer(1000, nullptr);
         QVERIFY(timer.Enabled());
-        QCOMPARE(timer.Interval(), 1000);
         timer.SetEnabled(false);
         QVERIFY(!timer.Enabled());
     }
@@ -81,7 +80,7 @@ private slots:
     }
     void timerTicksInTime() {
         QFETCH(QString, action);
-        TTimer timer;
+        TTimer timer(1000, nullptr);
         QElapsedTimer clock;
         clock.start();
         QList<qint64> ticks;
@@ -126,12 +125,9 @@ private slots:
     void pauseHoldsTicksAndPaints() {
         QFETCH(bool, stopped);
         platform::TPause pause;
-        TTimer timer;
+        TTimer timer(200, nullptr);
         QObject::connect(&pause, &platform::TPause::begun, &timer, &TTimer::Hold);
         QObject::connect(&pause, &platform::TPause::ended, &timer, &TTimer::Release);
-        timer.SetInterval(200);
-        timer.SetEnabled(false);
-        timer.SetEnabled(true);
         int inside = 0, after = 0;
         QObject::connect(&timer, &TTimer::ticked, [&] { ++(pause.Active() ? inside : after); });
 
@@ -161,9 +157,7 @@ private slots:
     // third tick is what closes it.
     void messageBoxKeepsTimerTicking() {
         ModalWatchdog watchdog;
-        TTimer timer;
-        timer.SetEnabled(false);
-        timer.SetInterval(1);
+        TTimer timer(1, nullptr);
         QString title, text;
         int ticksWhileOpen = 0;
         QObject::connect(&timer, &TTimer::ticked, [&] {

@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(form.ScrollBar1->maximum(), 3);
         QCOMPARE(form.ScrollBar1->singleStep(), 1);
         QCOMPARE(form.ScrollBar1->pageStep(), 1);
-        QCOMPARE(form.Timer1->Interval(), 1000);
+        QCOMPARE(form.Timer1->findChild<QTimer *>()->interval(), 1000);
 
         // Each preview is its own 100 x 100 picture carried with the program.
         const QImage previews[] = {form.Image1->Picture(), form.Image2->Picture(),

@@ -13,14 +13,10 @@ class TTimer : public QObject {
     Q_OBJECT
 
 public:
-    explicit TTimer(QObject *parent = nullptr);
+    TTimer(int milliseconds, QObject *parent);
 
-    bool Enabled() const { return timer_.isActive(); }
+    bool Enabled() const { return timer_->isActive(); }
     void SetEnabled(bool enabled);
-
-    int Interval() const { return timer_.interval(); }
-    // Takes effect at the next start.
-    void SetInterval(int milliseconds) { timer_.setInterval(milliseconds); }
 
     // While held, a tick that comes due is kept; at Release it is delivered
     // once, as soon as the event loop runs, and the next interval starts then,
@@ -36,7 +32,7 @@ private:
     void tick();
     void deliverDue();
 
-    QTimer timer_;
+    QTimer *timer_; // a child, so the object tree shows it
     bool held_ = false;
     bool due_ = false;
 };
