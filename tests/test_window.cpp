@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 
@@ -681,10 +682,23 @@ private slots:
         form.ScrollBar1->setValue(3);
         QCOMPARE(nameOf(form.ScrollBar1), QString("Obtiažnosť: Ťažká"));
         QCOMPARE(nameOf(form.Button1), QString("Nová hra"));
-        QAccessibleInterface *turn = QAccessible::queryAccessibleInterface(form.Label8);
-        QCOMPARE(turn->text(QAccessible::Name), QString("Na ťahu je"));
-        QCOMPARE(turn->childCount(), 1);
-        QCOMPARE(turn->child(0)->text(QAccessible::Name), QString("Hráč 1"));
+        // Panels are groups: a reader takes a frame for a window of its own
+        // and keeps quiet about the focus inside it.
+        QCOMPARE(QAccessible::queryAccessibleInterface(form.Panel1)->role(), QAccessible::Grouping);
+        QCOMPARE(QAccessible::queryAccessibleInterface(form.Panel2)->role(), QAccessible::Grouping);
+        // A value reads with its caption, and follows it; the caption labels it,
+        // so a reader does not read it twice.
+        auto shown = [](platform::TLabel *label) {
+            QAccessibleInterface *outer = QAccessible::queryAccessibleInterface(label);
+            return outer->childCount() == 1 ? outer->child(0) : nullptr;
+        };
+        QCOMPARE(shown(form.Label8)->text(QAccessible::Name), QString("Na ťahu je: Hráč 1"));
+        form.Label6->setText("3");
+        QCOMPARE(shown(form.Label6)->text(QAccessible::Name), QString("Skóre Hráča 2: 3"));
+        const auto related = shown(form.Label7)->relations();
+        QVERIFY(std::any_of(related.begin(), related.end(),
+                            [&](const auto &r) { return r.first->object() == form.Label8; }));
+        QVERIFY(shown(form.Label8)->relations().isEmpty());
     }
 
     // A click on a preview picture chooses its set.

@@ -18,10 +18,18 @@ public:
     QString text() const { return label_->text(); }
     void setText(const QString &text) {
         label_->setText(text);
+        nameForReaders();
         fit();
         emit textSet();
     }
     QSize sizeHint() const override { return label_->sizeHint(); }
+    // A value shown under its caption: a screen reader reads the two as one
+    // ("Skóre Hráča 1: 0"), and skips the caption, which labels this one.
+    void SetCaption(TLabel *caption) {
+        caption_ = caption;
+        caption->label_->setBuddy(this);
+        nameForReaders();
+    }
 
 signals:
     // After every setText, changed or not.
@@ -36,12 +44,17 @@ protected:
     }
 
 private:
+    void nameForReaders() {
+        if (caption_)
+            label_->setAccessibleName(caption_->text() + QStringLiteral(": ") + label_->text());
+    }
     void fit() {
         label_->adjustSize();
         resize(label_->size());
     }
 
     QLabel *label_;
+    TLabel *caption_ = nullptr;
 };
 
 } // namespace platform
