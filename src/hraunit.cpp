@@ -210,6 +210,16 @@ bool TPlocha::hasFreeCard() const {
     return false;
 }
 
+CellState TPlocha::cellState(int32_t row, int32_t column) const {
+    if (row < 0 || row >= static_cast<int32_t>(Karty.size()) || column < 0 ||
+        column >= static_cast<int32_t>(Karty[row].size()))
+        return {};
+    const TZaznam &karta = Karty[row][column];
+    if (karta.Najdene)
+        return {CellState::Shows::Found, karta.Oznacenie};
+    return {karta.Otocene ? CellState::Shows::FaceUp : CellState::Shows::FaceDown, karta.Oznacenie};
+}
+
 void TPlocha::Pocitac() {
     // Without a free card no search below could end.
     if (!hasFreeCard())

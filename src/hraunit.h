@@ -15,6 +15,16 @@ struct TZaznam {
     bool Najdene = false;  // pair found, out of play
 };
 
+// What a cell shows: the back, a face (with its card's id) or, once the pair
+// is found, a blank cell.
+struct CellState {
+    enum class Shows : uint8_t { FaceDown, FaceUp, Found };
+    Shows shows = Shows::Found;
+    int32_t id = -1; // the card's id, face down or up
+
+    bool operator==(const CellState &) const = default;
+};
+
 // Cards addressed as Karty[row][column]; always 4 rows.
 using TKarty = std::vector<std::vector<TZaznam>>;
 
@@ -63,6 +73,9 @@ public:
     bool KoniecHry() const;
     // True while some card is neither face up nor found.
     bool hasFreeCard() const;
+    // What the cell in the row and column shows; a cell off the board shows
+    // nothing, as a found one.
+    CellState cellState(int32_t row, int32_t column) const;
 
     void Pocitac();
 

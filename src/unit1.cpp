@@ -1,5 +1,7 @@
 #include "unit1.h"
 
+#include "gamenews.h"
+
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/errordisplay.h"
@@ -112,7 +114,7 @@ TForm1::TForm1(platform::Prompts &prompts, QWidget *parent) : QWidget(parent), p
     RadioButton6 = place<QRadioButton>("RadioButton6");
     RadioButton7 = place<QRadioButton>("RadioButton7");
     RadioButton8 = place<QRadioButton>("RadioButton8");
-    Image4 = place<platform::TImage>("Image4");
+    Image4 = place<BoardView>("Image4");
     Label9 = place<platform::TLabel>("Label9");
     Label1 = place<platform::TLabel>("Label1");
     Label10 = place<platform::TLabel>("Label10");
@@ -140,7 +142,7 @@ TForm1::TForm1(platform::Prompts &prompts, QWidget *parent) : QWidget(parent), p
     OpenDialog1 = std::make_unique<platform::TOpenDialog>(prompts_, this);
     SaveDialog1 = std::make_unique<platform::TSaveDialog>(prompts_, this);
 
-    setUpBoardAccess();
+    news_ = new GameNews(*this, *Image4);
     setUpPreviews();
     nameControls();
     applyTabOrder();
@@ -252,6 +254,7 @@ void TForm1::bindEvents() {
                 Image4MouseUp(button, held, x, y);
             }));
     connect(Timer1, &platform::TTimer::ticked, this, gameHandler([this] { Timer1Timer(); }));
+    connect(Image4, &BoardView::cellChosen, this, &TForm1::turnCardAt);
 
     // A tick due during a pause comes after it, as if the thread had waited.
     connect(turnPause, &platform::TPause::begun, Timer1, &platform::TTimer::Hold);
@@ -281,6 +284,7 @@ void TForm1::FormCreate() {
     // The board picture is made here, as wide as Image4 is now (902 pixels),
     // whether or not the board can be built on it.
     Plocha = std::make_unique<TPlocha>(5, Image4->Canvas(), 1000, 1, QStringLiteral("Kartix1.Bmp"));
+    showBoard();
     Image4->SetWidth(500);
 }
 
@@ -335,12 +339,14 @@ void TForm1::Button1Click() {
     canvas->FillRect(Image4->rect()); // clears what the old board showed
     Plocha = std::make_unique<TPlocha>(canvas, std::move(setup));
     Sirka = Plocha->Sirka;
+    showBoard();
     Image4->SetWidth(Sirka * TPlocha::Bunka);
     continueGame();
 }
 
 void TForm1::FormDestroy() {
     Plocha.reset();
+    showBoard();
 }
 
 void TForm1::Button2Click() {
@@ -384,6 +390,7 @@ void TForm1::Button3Click() {
     Sirka = platform::StrToInt(Nahranie[5]);
     Uroven = platform::StrToInt(Nahranie[6]);
     Kartix = Nahranie[4];
+    showBoard();
     Label5->setText(QString::number(Skore1));
     Label6->setText(QString::number(Skore2));
     Image4->SetWidth(Sirka * TPlocha::Bunka);
@@ -512,7 +519,11 @@ void TForm1::showNow() {
     // cells, then whatever else waits to be painted (the score, who moves).
     Image4->RepaintChanged();
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
-    tellNow();
+    news_->Sync(true);
+}
+
+void TForm1::showBoard() {
+    Image4->SetBoard(Plocha.get(), Plocha ? Plocha->Sirka : Sirka, Kartix);
 }
 
 void TForm1::announceEndIfOver() {
@@ -529,6 +540,7 @@ void TForm1::announceEndIfOver() {
     // the board's handlers have nothing left to do.
     Timer1->SetEnabled(false);
     const std::unique_ptr<TPlocha> finished = std::move(Plocha);
+    showBoard();
     prompts_.ShowMessage(text);
 }
 
@@ -545,4 +557,53 @@ void TForm1::continueGame() {
         stopTurnTimer();
         KrokPC();
     }
+}
+
+void TForm1::setUpPreviews() {
+    // A click on a preview chooses its set, as a click on its radio button does.
+    const std::array<std::pair<platform::TImage *, QRadioButton *>, 3> previews = {
+        {{Image1, RadioButton3}, {Image2, RadioButton4}, {Image3, RadioButton5}}};
+    for (const auto &[image, button] : previews) {
+        connect(image, &platform::TImage::mouseReleased, this,
+                [image, button](Qt::MouseButton pressed, Qt::MouseButtons, int x, int y) {
+                    if (pressed == Qt::LeftButton && image->rect().contains(x, y))
+                        button->setChecked(true);
+                });
+    }
+}
+
+void TForm1::nameControls() {
+    // Names for controls whose caption is missing or says nothing alone.
+    Panel1->setAccessibleName(QStringLiteral("Nastavenia"));
+    Panel2->setAccessibleName(QStringLiteral("Hra"));
+    const std::array<QWidget *, 3> sets = {RadioButton3, RadioButton4, RadioButton5};
+    const std::array<QWidget *, 3> previews = {Image1, Image2, Image3};
+    for (int i = 0; i < 3; ++i) {
+        sets[i]->setAccessibleName(QStringLiteral("Sada kariet %1").arg(i + 1));
+        previews[i]->setAccessibleName(QStringLiteral("Ukážka sady kariet %1").arg(i + 1));
+    }
+    // The slider says its level in words, as the labels above it do.
+    const auto nameLevel = [this](int position) {
+        const std::array<const platform::TLabel *, 3> levels = {Label2, Label3, Label4};
+        const QString level =
+            position >= 1 && position <= 3 ? levels[position - 1]->text() : QString();
+        ScrollBar1->setAccessibleName(QStringLiteral("Obtiažnosť: %1").arg(level));
+    };
+    nameLevel(ScrollBar1->value());
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, nameLevel);
+    Label1->SetCaption(Label9);
+    Label5->SetCaption(Label10);
+    Label6->SetCaption(Label11);
+    Label8->SetCaption(Label7);
+}
+
+void TForm1::turnCardAt(int32_t row, int32_t column) {
+    // The middle of the cell lies in it whatever the rounding at its edges.
+    const int32_t x = column * TPlocha::Bunka + TPlocha::Bunka / 2;
+    const int32_t y = row * TPlocha::Bunka + TPlocha::Bunka / 2;
+    // Through the same handlers as the mouse, so the key is a click.
+    gameHandler(
+        [this](int px, int py) { Image4MouseDown(Qt::LeftButton, Qt::LeftButton, px, py); })(x, y);
+    gameHandler([this](int px, int py) { Image4MouseUp(Qt::LeftButton, Qt::NoButton, px, py); })(x,
+                                                                                                 y);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "boardaccess.h"
+#include "boardview.h"
 #include "hraunit.h"
 #include "platform/dialogs.h"
 #include "platform/errordisplay.h"
@@ -9,6 +9,8 @@
 #include "platform/panel.h"
 #include "platform/pause.h"
 #include "platform/timer.h"
+
+class GameNews;
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -42,7 +44,7 @@ public:
     platform::TImage *Image1;
     platform::TImage *Image2;
     platform::TImage *Image3;
-    platform::TImage *Image4;
+    BoardView *Image4;
     platform::TLabel *Label1;
     platform::TLabel *Label10;
     platform::TLabel *Label11;
@@ -76,15 +78,14 @@ public:
     void Button2Click();
     void Button3Click();
     void FormDestroy();
-    void KrokPC();
     void Button1Click();
     void FormCreate();
     void Image4MouseDown(Qt::MouseButton Button, Qt::MouseButtons Shift, int32_t X, int32_t Y);
     void Image4MouseUp(Qt::MouseButton Button, Qt::MouseButtons Shift, int32_t X, int32_t Y);
     void Timer1Timer();
-    // A key on the focused board picture: arrows move the frame from cell to
-    // cell, Space and Enter turn the card under it. Returns whether it was used.
-    bool Image4KeyDown(int Key, bool Repeated);
+
+    // The computer's turn, from a release over the board or a tick.
+    void KrokPC();
 
     // The game being played.
     std::unique_ptr<TPlocha> Plocha;
@@ -134,21 +135,18 @@ private:
     // the computer's.
     void continueGame();
 
-    // Keyboard play and what assistive technology reads (unit1_board.cpp).
-    friend class BoardCells;
-    void setUpBoardAccess();
+    // Clicking a preview chooses its card set.
     void setUpPreviews();
+    // Names for screen readers where a caption is missing or says nothing alone.
     void nameControls();
-    int32_t boardColumns() const;
-    QRect cellRect(int32_t row, int32_t column) const;
-    void moveBoardCursor(int32_t dx, int32_t dy);
-    void showBoardCursor();
+    // Tells the board view which board it shows; before a board goes too.
+    void showBoard();
+    // A cell chosen on the board view by key or by a screen reader: a click
+    // in its middle, through the same handlers as the mouse.
     void turnCardAt(int32_t row, int32_t column);
-    // Tells assistive technology what changed, as showNow shows it.
-    void tellNow();
-    QPoint boardCursor_;
+
     bool closeAfterPause_ = false;
-    std::unique_ptr<CellGrid> boardCells_;
+    GameNews *news_ = nullptr; // the board view owns it
 };
 
 template <typename F> auto TForm1::gameHandler(F handler) {

@@ -509,7 +509,7 @@ private slots:
         for (int i = 0; i < 12; ++i) // stops at the last column
             QTest::keyClick(form.Image4, Qt::Key_Right);
         QTest::keyClick(form.Image4, Qt::Key_Down);
-        QCOMPARE(form.Image4->FocusFrame(), QRect(800, 100, 100, 100));
+        QCOMPARE(form.Image4->Cursor(), QPoint(8, 1));
         const QImage framed = screen();
         QCOMPARE(framed.pixelColor(800, 150), QColor(Qt::black));
         QCOMPARE(framed.pixelColor(803, 150), QColor(Qt::yellow));
@@ -530,7 +530,7 @@ private slots:
         game.Choose(1, 1, 1, 5);
         form.Button1Click();
         form.Image4->setFocus(Qt::TabFocusReason);
-        QCOMPARE(form.Image4->FocusFrame(), QRect(400, 100, 100, 100));
+        QCOMPARE(form.Image4->Cursor(), QPoint(4, 1));
     }
 
     // What a screen reader reads of the board: a table of 4 rows and the

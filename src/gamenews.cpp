@@ -1,0 +1,214 @@
+#include "gamenews.h"
+
+#include "boardview.h"
+#include "unit1.h"
+
+#include <QRect>
+#include <QTimer>
+#include <utility>
+
+GameNews::GameNews(TForm1 &form, BoardView &view) : QObject(&view), form_(form), view_(view) {
+    // Told as the cards are drawn, before each pause (the window's Sync) and
+    // once the event is over.
+    connect(&view_, &platform::TImage::pictureChanged, this, &GameNews::pictureChanged);
+    for (platform::TLabel *label : {form_.Label5, form_.Label6, form_.Label8})
+        connect(label, &platform::TLabel::textSet, this, [this] {
+            labelSet();
+            syncLater();
+        });
+    connect(form_.turnPause, &platform::TPause::ended, this, &GameNews::pauseEnded);
+    syncLater();
+}
+
+void GameNews::compare(int row, int column, QStringList &news) {
+    const QString name = view_.CellName(row, column);
+    auto it = shown_.find(QPoint(column, row));
+    if (it == shown_.end()) {
+        shown_.insert(QPoint(column, row), name);
+        return;
+    }
+    if (*it == name)
+        return;
+    if (name == BoardView::FoundName && *it != BoardView::FaceDownName)
+        news << QStringLiteral("Nájdený pár: %1").arg(*it);
+    else if (name != BoardView::FaceDownName && name != BoardView::FoundName)
+        news << QStringLiteral("Otočená karta: %1").arg(name);
+    *it = name;
+    view_.TellCellChanged(row, column);
+}
+
+void GameNews::sayCells() {
+    const bool computer = !form_.KtoHra && form_.Hraci == 1;
+    for (int row = 0; row < view_.Rows(); ++row) {
+        for (int column = 0; column < columns_; ++column) {
+            const QString name = view_.CellName(row, column);
+            auto it = saidCells_.find(QPoint(column, row));
+            if (it == saidCells_.end()) {
+                saidCells_.insert(QPoint(column, row), name);
+                continue;
+            }
+            if (*it == name)
+                continue;
+            const QString before = std::exchange(*it, name);
+            if (!primed_)
+                continue;
+            const bool current = view_.Cursor() == QPoint(column, row);
+            if (computer && computerFrom_ < 0)
+                computerFrom_ = said_.size();
+            if (current)
+                currentTurned_ = true;
+            if (name == BoardView::FoundName && before != BoardView::FaceDownName)
+                say(QStringLiteral("Pár: %1").arg(before));
+            // The current cell says its own name when it is spoken again.
+            else if (name != BoardView::FaceDownName && name != BoardView::FoundName &&
+                     (computer || !current))
+                say(QStringLiteral("%1, riadok %2, stĺpec %3")
+                        .arg(name)
+                        .arg(row + 1)
+                        .arg(column + 1));
+        }
+    }
+}
+
+void GameNews::say(const QString &line) {
+    if (line.startsWith(QStringLiteral("Pár: ")) && said_.contains(line))
+        return;
+    said_ << line;
+}
+
+void GameNews::speak(qsizetype from) {
+    if (!primed_ || (from >= said_.size() && !currentTurned_))
+        return;
+    view_.Announce(said_.mid(from).join(QStringLiteral(". ")));
+    currentTurned_ = false;
+}
+
+void GameNews::compareLabels(QStringList &news) {
+    const std::array<const platform::TLabel *, 3> labels = {form_.Label8, form_.Label5,
+                                                            form_.Label6};
+    const std::array<const platform::TLabel *, 3> captions = {form_.Label7, form_.Label10,
+                                                              form_.Label11};
+    for (size_t i = 0; i < labels.size(); ++i) {
+        if (labels_[i] == labels[i]->text())
+            continue;
+        labels_[i] = labels[i]->text();
+        news << QStringLiteral("%1: %2").arg(captions[i]->text(), labels_[i]);
+    }
+}
+
+void GameNews::labelSet() {
+    const std::array<const platform::TLabel *, 3> labels = {form_.Label8, form_.Label5,
+                                                            form_.Label6};
+    const std::array<const platform::TLabel *, 3> captions = {form_.Label7, form_.Label10,
+                                                              form_.Label11};
+    for (size_t i = 0; i < labels.size(); ++i) {
+        if (saidLabels_[i] == labels[i]->text())
+            continue;
+        // The cards first: the window sets a label after the cards it tells of.
+        sayCells();
+        saidLabels_[i] = labels[i]->text();
+        if (!primed_)
+            continue;
+        if (labels[i] != form_.Label8) {
+            say(QStringLiteral("%1: %2").arg(captions[i]->text(), saidLabels_[i]));
+            continue;
+        }
+        if (saidLabels_[i] == QStringLiteral("Počítač") && computerFrom_ < 0)
+            computerFrom_ = said_.size();
+        say(QStringLiteral("%1 %2").arg(captions[i]->text(), saidLabels_[i]));
+    }
+}
+
+void GameNews::Sync(bool pausing) {
+    QStringList news;
+    const int columns = view_.Columns();
+    if (columns != columns_) {
+        columns_ = columns;
+        shown_.clear();
+        saidCells_.clear();
+    }
+    drawn_.clear();
+    for (int r = 0; r < view_.Rows(); ++r)
+        for (int c = 0; c < columns; ++c)
+            compare(r, c, news);
+    compareLabels(news);
+    publish(news);
+    sayCells();
+    if (!pausing)
+        return;
+    // Two cards up at a pause: the turn's pair, about to be judged.
+    QStringList up;
+    for (int r = 0; r < view_.Rows(); ++r)
+        for (int c = 0; c < columns; ++c)
+            if (view_.State(r, c).shows == CellState::Shows::FaceUp)
+                up << view_.CellName(r, c);
+    if (up.size() == 2)
+        say(up[0] == up[1] ? QStringLiteral("Pár: %1").arg(up[0]) : QStringLiteral("Nie je pár"));
+    speak(spokenTo_);
+    spokenTo_ = said_.size();
+}
+
+void GameNews::pictureChanged(const QRect &area) {
+    QStringList news;
+    if (view_.Columns() == columns_) {
+        for (const QPoint &cell : std::as_const(drawn_))
+            compare(cell.y(), cell.x(), news);
+    }
+    drawn_.clear();
+    for (int r = 0; r < view_.Rows(); ++r)
+        for (int c = 0; c < columns_; ++c)
+            if (BoardView::CellRect(r, c).intersects(area))
+                drawn_ << QPoint(c, r);
+    publish(news);
+    syncLater();
+}
+
+void GameNews::publish(const QStringList &news) {
+    // What the window showed before anything was played is not news.
+    if (!primed_ || news.isEmpty())
+        return;
+    // A pause may keep a reader from asking until the cards have turned
+    // back, so the news tells the whole event: the computer's cards too.
+    if (eventOver_)
+        news_.clear();
+    eventOver_ = false;
+    for (const QString &line : news) {
+        // The two cards of a pair give one line.
+        if (line.startsWith(QStringLiteral("Nájdený pár: ")) && news_.contains(line))
+            continue;
+        news_ << line;
+    }
+    view_.SetNews(news_.join(QStringLiteral(". ")));
+}
+
+void GameNews::syncLater() {
+    if (queued_)
+        return;
+    queued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        queued_ = false;
+        Sync();
+        const bool primed = primed_;
+        primed_ = true;
+        eventOver_ = true;
+        // Inside a pause the news starts again, as a reader may read it then;
+        // what is spoken waits for the handler's end.
+        if (form_.turnPause->Active()) {
+            afterPause_ = true;
+            return;
+        }
+        if (primed)
+            speak(computerFrom_ >= 0 ? computerFrom_ : spokenTo_);
+        said_.clear();
+        spokenTo_ = 0;
+        computerFrom_ = -1;
+        currentTurned_ = false;
+    });
+}
+
+void GameNews::pauseEnded() {
+    if (!afterPause_)
+        return;
+    afterPause_ = false;
+    syncLater();
+}
