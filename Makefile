@@ -14,15 +14,15 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps deps-run deps-test deps-package deps-fuzz deps-bench build program run test \
-	test-sanitize fuzz package bench screenshot clean
+.PHONY: all deps deps-run deps-test deps-wayland deps-package deps-fuzz deps-bench build program \
+	run test test-wayland test-sanitize fuzz package bench screenshot clean
 
 all: build
 
 deps:
 	sh scripts/install-deps all
 
-deps-run deps-test deps-package deps-fuzz deps-bench:
+deps-run deps-test deps-wayland deps-package deps-fuzz deps-bench:
 	sh scripts/install-deps $(@:deps-%=%)
 
 $(BUILD)/CMakeCache.txt: | deps-run
@@ -41,6 +41,12 @@ run: program
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The window on a headless Weston through Qt's Wayland platform: each pause of
+# the turn flow, seen in the compositor's screenshots, shows what the game drew.
+test-wayland: build deps-wayland
+	cmake --build $(BUILD) -j $(JOBS) --target pause_shots
+	sh tests/wayland/check.sh $(BUILD)
 
 # Retakes packaging/screenshot.png from the real program (a game in progress).
 screenshot: program deps-test

@@ -8,11 +8,14 @@
 #include "unit1_layout.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QImageReader>
 #include <QResizeEvent>
+#include <QTimer>
 #include <algorithm>
+#include <concepts>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -131,8 +134,9 @@ TForm1::TForm1(platform::Prompts &prompts, QWidget *parent) : QWidget(parent), p
     Image2->SetPicture(embeddedBmp(QStringLiteral(":/previews/preview2.bmp")));
     Image3->SetPicture(embeddedBmp(QStringLiteral(":/previews/preview3.bmp")));
 
-    Timer1 = new platform::TTimer(this); // the window owns it
+    Timer1 = new platform::TTimer(1000, this); // the window owns it
     Timer1->setObjectName(QStringLiteral("Timer1"));
+    turnPause = new platform::TPause(this);
     OpenDialog1 = std::make_unique<platform::TOpenDialog>(prompts_, this);
     SaveDialog1 = std::make_unique<platform::TSaveDialog>(prompts_, this);
 
@@ -148,17 +152,9 @@ TForm1::TForm1(platform::Prompts &prompts, QWidget *parent) : QWidget(parent), p
 
 TForm1::~TForm1() {
     platform::Guard(prompts_, [this] { FormDestroy(); });
-    // The controls outlive this object's members and are hidden (and lose
-    // focus) as QWidget's destructor deletes them: nothing of theirs may call
-    // back into a window that is half gone.
-    Image4->OnMouseDown = nullptr;
-    Image4->OnMouseUp = nullptr;
-    Image4->OnKeyDown = nullptr;
-    Image4->OnFocusChange = nullptr;
-    Image4->OnPictureChange = nullptr;
-    for (platform::TLabel *label : {Label5, Label6, Label8})
-        label->OnTextChange = nullptr;
-    Timer1->OnTimer = nullptr;
+    // Hidden while whole: the focus leaves the board now, not once this
+    // object's members are gone and only QWidget's destructor is left.
+    hide();
 }
 
 template <typename W> W *TForm1::place(std::string_view name) {
@@ -234,20 +230,43 @@ void TForm1::resizeEvent(QResizeEvent *event) {
     placeRightAligned();
 }
 
+void TForm1::closeEvent(QCloseEvent *event) {
+    if (turnPause->Active()) {
+        closeAfterPause_ = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
 void TForm1::bindEvents() {
-    using platform::Guarded;
-    connect(Button1, &QPushButton::clicked, this, Guarded(prompts_, [this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, Guarded(prompts_, [this] { Button2Click(); }));
-    connect(Button3, &QPushButton::clicked, this, Guarded(prompts_, [this] { Button3Click(); }));
-    Image4->OnMouseDown =
-        Guarded(prompts_, [this](Qt::MouseButton button, Qt::MouseButtons held, int x, int y) {
-            Image4MouseDown(button, held, x, y);
+    connect(Button1, &QPushButton::clicked, this, gameHandler([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, gameHandler([this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, gameHandler([this] { Button3Click(); }));
+    connect(Image4, &platform::TImage::mousePressed, this,
+            gameHandler([this](Qt::MouseButton button, Qt::MouseButtons held, int x, int y) {
+                Image4MouseDown(button, held, x, y);
+            }));
+    connect(Image4, &platform::TImage::mouseReleased, this,
+            gameHandler([this](Qt::MouseButton button, Qt::MouseButtons held, int x, int y) {
+                Image4MouseUp(button, held, x, y);
+            }));
+    connect(Timer1, &platform::TTimer::ticked, this, gameHandler([this] { Timer1Timer(); }));
+
+    // A tick due during a pause comes after it, as if the thread had waited.
+    connect(turnPause, &platform::TPause::begun, Timer1, &platform::TTimer::Hold);
+    connect(turnPause, &platform::TPause::ended, Timer1, &platform::TTimer::Release);
+    connect(turnPause, &platform::TPause::ended, this, [this] {
+        if (!closeAfterPause_)
+            return;
+        // Once the handler that paused is over, unless it pauses again.
+        QTimer::singleShot(0, this, [this] {
+            if (closeAfterPause_ && !turnPause->Active()) {
+                closeAfterPause_ = false;
+                close();
+            }
         });
-    Image4->OnMouseUp =
-        Guarded(prompts_, [this](Qt::MouseButton button, Qt::MouseButtons held, int x, int y) {
-            Image4MouseUp(button, held, x, y);
-        });
-    Timer1->OnTimer = Guarded(prompts_, [this] { Timer1Timer(); });
+    });
 }
 
 void TForm1::FormCreate() {
@@ -398,10 +417,10 @@ void TForm1::evaluatePair(int32_t &skore, platform::TLabel *label) {
         if (!Plocha->KoniecHry())
             KtoHra = !KtoHra;
     }
-    // The pause blocks the thread: show the second card (or the found pair)
-    // and the score before it starts.
+    // The second card (or the found pair) and the score are seen before and
+    // throughout the pause.
     showNow();
-    platform::Sleep(Cas);
+    turnPause->Wait(Cas);
     Plocha->OtocSpat();
     if (!Plocha->KoniecHry())
         KtoHra = !KtoHra;
@@ -441,12 +460,21 @@ void TForm1::KrokPC() {
     if (!Plocha || KtoHra || Hraci != 1)
         return;
     // The computer keeps the turn while it finds pairs. Each of its pairs stays
-    // on the screen for the pause; presses made meanwhile were made on a board
-    // the player could not follow, so they turn nothing.
-    Image4->IgnoreInputDuring([this] {
+    // on the screen for the pause. Input made before the turn (in the player's
+    // pause) is handled after it, in order; input made during it was made on
+    // a board the player could not follow, and turns nothing.
+    {
+        struct HeldAcrossTurn {
+            platform::TPause &pause;
+            platform::THeldInput before = pause.TakeHeldInput();
+            ~HeldAcrossTurn() {
+                pause.DropHeldInput();
+                before.Replay();
+            }
+        } held{*turnPause};
         while (Plocha && !KtoHra && Plocha->hasFreeCard())
             computerPair();
-    });
+    }
     announceEndIfOver();
     if (Plocha)
         showWhoMoves();
@@ -459,7 +487,7 @@ void TForm1::computerPair() {
     if (!Plocha->Otocene())
         return;
     showNow();
-    platform::Sleep(Cas);
+    turnPause->Wait(Cas);
     if (Plocha->RovnajuSa()) {
         ++Skore2;
         Label6->setText(QString::number(Skore2));

@@ -201,16 +201,17 @@ void TForm1::setUpBoardAccess() {
     // that start a game, so one Shift+Tab from the first setting reaches it.
     Image4->SetTabStop(true);
     Image4->OnKeyDown = [this](int key, bool repeated) { return Image4KeyDown(key, repeated); };
-    Image4->OnFocusChange = [this](bool focused) {
+    connect(Image4, &platform::TImage::focusChanged, this, [this](bool focused) {
         showBoardCursor();
         if (focused) // after Qt has told that the picture itself took focus
             QTimer::singleShot(0, Image4, [this] { boardaccess::CurrentCellChanged(Image4); });
-    };
+    });
     // Told as the cards are drawn, before each pause (tellNow) and once the
     // event is over.
-    Image4->OnPictureChange = [reader](const QRect &area) { reader->PictureChanged(area); };
+    connect(Image4, &platform::TImage::pictureChanged, this,
+            [reader](const QRect &area) { reader->PictureChanged(area); });
     for (platform::TLabel *label : {Label5, Label6, Label8})
-        label->OnTextChange = [reader] { reader->SyncLater(); };
+        connect(label, &platform::TLabel::textSet, this, [reader] { reader->SyncLater(); });
     reader->SyncLater();
 }
 
@@ -219,12 +220,11 @@ void TForm1::setUpPreviews() {
     const std::array<std::pair<platform::TImage *, QRadioButton *>, 3> previews = {
         {{Image1, RadioButton3}, {Image2, RadioButton4}, {Image3, RadioButton5}}};
     for (const auto &[image, button] : previews) {
-        image->OnMouseDown = [](Qt::MouseButton, Qt::MouseButtons, int, int) {};
-        image->OnMouseUp = [image, button](Qt::MouseButton pressed, Qt::MouseButtons, int x,
-                                           int y) {
-            if (pressed == Qt::LeftButton && image->rect().contains(x, y))
-                button->setChecked(true);
-        };
+        connect(image, &platform::TImage::mouseReleased, this,
+                [image, button](Qt::MouseButton pressed, Qt::MouseButtons, int x, int y) {
+                    if (pressed == Qt::LeftButton && image->rect().contains(x, y))
+                        button->setChecked(true);
+                });
     }
 }
 
@@ -291,11 +291,11 @@ void TForm1::turnCardAt(int32_t row, int32_t column) {
     // The middle of the cell lies in it whatever the rounding at its edges.
     const int32_t x = column * TPlocha::Bunka + TPlocha::Bunka / 2;
     const int32_t y = row * TPlocha::Bunka + TPlocha::Bunka / 2;
-    // Through the same bound handlers as the mouse, so the key is a click.
-    if (Image4->OnMouseDown)
-        Image4->OnMouseDown(Qt::LeftButton, Qt::LeftButton, x, y);
-    if (Image4->OnMouseUp)
-        Image4->OnMouseUp(Qt::LeftButton, Qt::NoButton, x, y);
+    // Through the same handlers as the mouse, so the key is a click.
+    gameHandler(
+        [this](int px, int py) { Image4MouseDown(Qt::LeftButton, Qt::LeftButton, px, py); })(x, y);
+    gameHandler([this](int px, int py) { Image4MouseUp(Qt::LeftButton, Qt::NoButton, px, py); })(x,
+                                                                                                 y);
 }
 
 bool TForm1::Image4KeyDown(int Key, bool Repeated) {

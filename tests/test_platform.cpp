@@ -5,6 +5,7 @@
 #include "platform/errordisplay.h"
 #include "platform/errors.h"
 #include "platform/image.h"
+#include "platform/pause.h"
 #include "platform/timer.h"
 
 #include <QApplication>
@@ -63,10 +64,9 @@ class TestPlatform : public QObject {
     Q_OBJECT
 
 private slots:
-    void timerComesEnabledWithOneSecond() {
-        TTimer timer;
+    void timerComesEnabled() {
+        TTimer timer(1000, nullptr);
         QVERIFY(timer.Enabled());
-        QCOMPARE(timer.Interval(), 1000);
         timer.SetEnabled(false);
         QVERIFY(!timer.Enabled());
     }
@@ -81,11 +81,11 @@ private slots:
     }
     void timerTicksInTime() {
         QFETCH(QString, action);
-        TTimer timer;
+        TTimer timer(1000, nullptr);
         QElapsedTimer clock;
         clock.start();
         QList<qint64> ticks;
-        timer.OnTimer = [&] { ticks << clock.elapsed(); };
+        QObject::connect(&timer, &TTimer::ticked, [&] { ticks << clock.elapsed(); });
         qint64 changedAt = -1;
         QTimer::singleShot(500, Qt::PreciseTimer, [&] {
             changedAt = clock.elapsed();
@@ -115,23 +115,60 @@ private slots:
             QVERIFY2(ticks[0] >= changedAt + 995, qPrintable(when));
     }
 
+    // A pause runs the event loop for its length: what was changed before it
+    // is painted inside it. A tick that comes due meanwhile waits for its end
+    // and comes once, unless the timer was stopped first.
+    void pauseHoldsTicksAndPaints_data() {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("still running: one tick after") << false;
+        QTest::newRow("stopped before its end: none") << true;
+    }
+    void pauseHoldsTicksAndPaints() {
+        QFETCH(bool, stopped);
+        platform::TPause pause;
+        TTimer timer(200, nullptr);
+        QObject::connect(&pause, &platform::TPause::begun, &timer, &TTimer::Hold);
+        QObject::connect(&pause, &platform::TPause::ended, &timer, &TTimer::Release);
+        int inside = 0, after = 0;
+        QObject::connect(&timer, &TTimer::ticked, [&] { ++(pause.Active() ? inside : after); });
+
+        QWidget window;
+        window.resize(200, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        PaintRecorder painted;
+        window.installEventFilter(&painted);
+        window.update();
+
+        QElapsedTimer waited;
+        waited.start();
+        pause.Wait(500); // more than two intervals
+        QVERIFY(waited.elapsed() >= 500);
+        QVERIFY(!pause.Active());
+        QVERIFY(!painted.regions.isEmpty());
+        QCOMPARE(inside, 0);
+        QCOMPARE(after, 0);
+        if (stopped)
+            timer.SetEnabled(false);
+        QCoreApplication::sendPostedEvents(&timer);
+        QCOMPARE(after, stopped ? 0 : 1);
+    }
+
     // The box is modal, yet the timer goes on ticking while it is open: here the
     // third tick is what closes it.
     void messageBoxKeepsTimerTicking() {
         ModalWatchdog watchdog;
-        TTimer timer;
-        timer.SetEnabled(false);
-        timer.SetInterval(1);
+        TTimer timer(1, nullptr);
         QString title, text;
         int ticksWhileOpen = 0;
-        timer.OnTimer = [&] {
+        QObject::connect(&timer, &TTimer::ticked, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box || ++ticksWhileOpen < 3)
                 return;
             title = box->windowTitle();
             text = box->text();
             box->close();
-        };
+        });
         timer.SetEnabled(true);
         platform::QtPrompts prompts;
         prompts.ShowMessage(QStringLiteral("Uloženie prebehlo úspešne"));
@@ -317,12 +354,14 @@ private slots:
             QPoint at;
         };
         QList<Call> downs, ups;
-        image.OnMouseDown = [&](Qt::MouseButton b, Qt::MouseButtons h, int x, int y) {
-            downs << Call{b, h, {x, y}};
-        };
-        image.OnMouseUp = [&](Qt::MouseButton b, Qt::MouseButtons h, int x, int y) {
-            ups << Call{b, h, {x, y}};
-        };
+        QObject::connect(&image, &TImage::mousePressed,
+                         [&](Qt::MouseButton b, Qt::MouseButtons h, int x, int y) {
+                             downs << Call{b, h, {x, y}};
+                         });
+        QObject::connect(&image, &TImage::mouseReleased,
+                         [&](Qt::MouseButton b, Qt::MouseButtons h, int x, int y) {
+                             ups << Call{b, h, {x, y}};
+                         });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 

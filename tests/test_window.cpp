@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(form.ScrollBar1->maximum(), 3);
         QCOMPARE(form.ScrollBar1->singleStep(), 1);
         QCOMPARE(form.ScrollBar1->pageStep(), 1);
-        QCOMPARE(form.Timer1->Interval(), 1000);
+        QCOMPARE(form.Timer1->findChild<QTimer *>()->interval(), 1000);
 
         // Each preview is its own 100 x 100 picture carried with the program.
         const QImage previews[] = {form.Image1->Picture(), form.Image2->Picture(),
@@ -590,10 +590,9 @@ private slots:
     // What a screen reader is told as the game goes, in words: the board's
     // description holds the news of the last event.
     void newsOfTheGame() {
-        platform::SetSleepFunction([](int) {}); // the pauses are not what is tested
-        const auto restore = qScopeGuard([] { platform::SetSleepFunction({}); });
         Game game;
         TForm1 &form = *game.form;
+        form.turnPause->SetClock([](int) {}); // the pauses are not what is tested
         game.Choose(2, 1, 2, 5);
         form.Button1Click();
         QAccessibleInterface *board = QAccessible::queryAccessibleInterface(form.Image4);
@@ -623,16 +622,17 @@ private slots:
         QCOMPARE(news(), QString("Na ťahu je: Hráč 2"));
     }
 
-    // The news of one event tells all of it, the computer's turn included,
-    // since a reader may not ask before the cards have turned back.
+    // A reader can ask during each pause: the news then tells the cards up
+    // and who moves, the computer's turn included; a found pair and the score
+    // follow as they change.
     void newsOfTheComputersTurn() {
-        platform::SetSleepFunction([](int) {});
-        const auto restore = qScopeGuard([] { platform::SetSleepFunction({}); });
         Game game;
         TForm1 &form = *game.form;
+        QAccessibleInterface *board = QAccessible::queryAccessibleInterface(form.Image4);
+        QStringList heard;
+        form.turnPause->SetClock([&](int) { heard << board->text(QAccessible::Description); });
         game.Choose(1, 3, 1, 5);
         form.Button1Click();
-        QAccessibleInterface *board = QAccessible::queryAccessibleInterface(form.Image4);
         QCoreApplication::processEvents();
         const QStringList names = faceNames(1);
         game.KeepOnly({0, 9}); // the computer finds both pairs at once
@@ -641,15 +641,16 @@ private slots:
         game.Click(game.Board().CellsOf(9)[0]); // a miss, then the computer wins
         QCoreApplication::processEvents();
         QCOMPARE(game.script.messages, QStringList{"Vyhral Hráč 2 so skóre 2"});
-        const QString news = board->text(QAccessible::Description);
-        QVERIFY2(news.startsWith("Otočená karta: " + names[9] + ". ") &&
-                     news.contains("Na ťahu je: Počítač. "),
-                 qPrintable(news));
-        QCOMPARE(news.count("Otočená karta: " + names[0]), 2);
-        QCOMPARE(news.count("Otočená karta: " + names[9]), 3);
-        QCOMPARE(news.count("Nájdený pár: "), 2);
-        QVERIFY2(news.contains("Skóre Hráča 2: 1") && news.endsWith("Skóre Hráča 2: 2"),
-                 qPrintable(news));
+        // The player's miss, then each of the computer's pairs with its two faces.
+        QCOMPARE(heard.size(), 3);
+        QCOMPARE(heard[0], "Otočená karta: " + names[9]);
+        QCOMPARE(heard[1].count("Otočená karta: "), 2);
+        QCOMPARE(heard[2].count("Otočená karta: "), 2);
+        QVERIFY2(heard[2].startsWith("Nájdený pár: ") && heard[2].endsWith("Skóre Hráča 2: 1"),
+                 qPrintable(heard[2]));
+        const QString last = board->text(QAccessible::Description);
+        QVERIFY2(last.startsWith("Nájdený pár: ") && last.endsWith("Skóre Hráča 2: 2"),
+                 qPrintable(last));
         // The finished board reads as found, as it shows.
         QCOMPARE(board->tableInterface()->cellAt(0, 0)->text(QAccessible::Name),
                  QString("Nájdená"));

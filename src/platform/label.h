@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QWidget>
-#include <functional>
 
 namespace platform {
 
@@ -20,12 +19,13 @@ public:
     void setText(const QString &text) {
         label_->setText(text);
         fit();
-        if (OnTextChange)
-            OnTextChange();
+        emit textSet();
     }
-    // Called after every setText, changed or not.
-    std::function<void()> OnTextChange;
     QSize sizeHint() const override { return label_->sizeHint(); }
+
+signals:
+    // After every setText, changed or not.
+    void textSet();
 
 protected:
     void changeEvent(QEvent *event) override {
