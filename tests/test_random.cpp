@@ -1,3 +1,4 @@
+#include "platform/clock.h"
 #include "platform/random.h"
 
 #include <QtTest>

@@ -6,7 +6,7 @@
 namespace platform {
 
 // Milliseconds since an arbitrary start, truncated to 32 bits: what the random
-// generator is reseeded from and what input events are timed against.
+// generator is reseeded from.
 uint32_t TickCount();
 
 // Tests replace the clock that TickCount reads; an empty function restores it.

@@ -1,5 +1,7 @@
 #include "platform/random.h"
 
+#include "platform/clock.h"
+
 #include <random>
 
 namespace platform {

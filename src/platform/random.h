@@ -1,12 +1,11 @@
 #pragma once
 
-#include "platform/clock.h"
-
 #include <cstdint>
 
 namespace platform {
 
-// The program's one pseudo-random generator: MT19937, reseeded from TickCount.
+// The program's one pseudo-random generator: MT19937, reseeded from the tick
+// count (platform/clock.h).
 // Two reseeds within one millisecond repeat the draws.
 
 // Standard MT19937 initialisation from the current tick count.
