@@ -10,9 +10,9 @@ namespace {
 // A panel only groups controls. Qt shows a frame to assistive technology as a
 // frame, the role of a window, and a screen reader then takes the panel for a
 // window that is not active and keeps quiet about every focus inside it.
-QAccessibleInterface *panelAccessible(const QString &className, QObject *object) {
-    if (className == QLatin1String("platform::TPanel") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Grouping);
+QAccessibleInterface *panelAccessible(const QString &, QObject *object) {
+    if (auto *panel = qobject_cast<platform::TPanel *>(object))
+        return new QAccessibleWidget(panel, QAccessible::Grouping);
     return nullptr;
 }
 

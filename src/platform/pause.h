@@ -20,8 +20,6 @@ public:
     THeldInput &operator=(THeldInput &&) = default;
     ~THeldInput();
 
-    bool Empty() const { return events_.empty(); }
-    size_t Size() const { return events_.size(); }
     void Add(QObject *receiver, QEvent *event);
     // Queues every event for its receiver again, in order, to be handled
     // once the running handler is over.
