@@ -1,22 +1,26 @@
 #include "gamenews.h"
 
 #include "boardview.h"
-#include "unit1.h"
+#include "platform/label.h"
+#include "platform/pause.h"
 
 #include <QRect>
 #include <QTimer>
 #include <utility>
 
-GameNews::GameNews(TForm1 &form, BoardView &view) : QObject(&view), form_(form), view_(view) {
+GameNews::GameNews(BoardView &view, const Labels &labels, const platform::TPause &pause,
+                   std::function<bool()> computerMoves)
+    : QObject(&view), view_(view), labels_(labels), pause_(pause),
+      computerMoves_(std::move(computerMoves)) {
     // Told as the cards are drawn, before each pause (the window's Sync) and
     // once the event is over.
     connect(&view_, &platform::TImage::pictureChanged, this, &GameNews::pictureChanged);
-    for (platform::TLabel *label : {form_.Label5, form_.Label6, form_.Label8})
-        connect(label, &platform::TLabel::textSet, this, [this] {
+    for (const Label &label : labels_)
+        connect(label.value, &platform::TLabel::textSet, this, [this] {
             labelSet();
             syncLater();
         });
-    connect(form_.turnPause, &platform::TPause::ended, this, &GameNews::pauseEnded);
+    connect(&pause_, &platform::TPause::ended, this, &GameNews::pauseEnded);
     syncLater();
 }
 
@@ -38,7 +42,7 @@ void GameNews::compare(int row, int column, QStringList &news) {
 }
 
 void GameNews::sayCells() {
-    const bool computer = !form_.KtoHra && form_.Hraci == 1;
+    const bool computer = computerMoves_();
     for (int row = 0; row < view_.Rows(); ++row) {
         for (int column = 0; column < columns_; ++column) {
             const QString name = view_.CellName(row, column);
@@ -84,38 +88,31 @@ void GameNews::speak(qsizetype from) {
 }
 
 void GameNews::compareLabels(QStringList &news) {
-    const std::array<const platform::TLabel *, 3> labels = {form_.Label8, form_.Label5,
-                                                            form_.Label6};
-    const std::array<const platform::TLabel *, 3> captions = {form_.Label7, form_.Label10,
-                                                              form_.Label11};
-    for (size_t i = 0; i < labels.size(); ++i) {
-        if (labels_[i] == labels[i]->text())
+    for (size_t i = 0; i < labels_.size(); ++i) {
+        if (shownLabels_[i] == labels_[i].value->text())
             continue;
-        labels_[i] = labels[i]->text();
-        news << QStringLiteral("%1: %2").arg(captions[i]->text(), labels_[i]);
+        shownLabels_[i] = labels_[i].value->text();
+        news << QStringLiteral("%1: %2").arg(labels_[i].caption->text(), shownLabels_[i]);
     }
 }
 
 void GameNews::labelSet() {
-    const std::array<const platform::TLabel *, 3> labels = {form_.Label8, form_.Label5,
-                                                            form_.Label6};
-    const std::array<const platform::TLabel *, 3> captions = {form_.Label7, form_.Label10,
-                                                              form_.Label11};
-    for (size_t i = 0; i < labels.size(); ++i) {
-        if (saidLabels_[i] == labels[i]->text())
+    for (size_t i = 0; i < labels_.size(); ++i) {
+        if (saidLabels_[i] == labels_[i].value->text())
             continue;
         // The cards first: the window sets a label after the cards it tells of.
         sayCells();
-        saidLabels_[i] = labels[i]->text();
+        saidLabels_[i] = labels_[i].value->text();
         if (!primed_)
             continue;
-        if (labels[i] != form_.Label8) {
-            say(QStringLiteral("%1: %2").arg(captions[i]->text(), saidLabels_[i]));
+        const QString caption = labels_[i].caption->text();
+        if (i != 0) { // a score
+            say(QStringLiteral("%1: %2").arg(caption, saidLabels_[i]));
             continue;
         }
         if (saidLabels_[i] == QStringLiteral("Počítač") && computerFrom_ < 0)
             computerFrom_ = said_.size();
-        say(QStringLiteral("%1 %2").arg(captions[i]->text(), saidLabels_[i]));
+        say(QStringLiteral("%1 %2").arg(caption, saidLabels_[i]));
     }
 }
 
@@ -193,7 +190,7 @@ void GameNews::syncLater() {
         eventOver_ = true;
         // Inside a pause the news starts again, as a reader may read it then;
         // what is spoken waits for the handler's end.
-        if (form_.turnPause->Active()) {
+        if (pause_.Active()) {
             afterPause_ = true;
             return;
         }

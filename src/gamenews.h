@@ -7,10 +7,15 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 class BoardView;
 class QRect;
-class TForm1;
+
+namespace platform {
+class TLabel;
+class TPause;
+} // namespace platform
 
 // What a screen reader is told as the game goes. It looks at the board view's
 // cells and the window's labels and tells what changed since it last looked:
@@ -21,7 +26,16 @@ class GameNews : public QObject {
     Q_OBJECT
 
 public:
-    GameNews(TForm1 &form, BoardView &view);
+    // The labels whose values are told, each with its caption: who moves
+    // first, then the scores.
+    struct Label {
+        const platform::TLabel *value;
+        const platform::TLabel *caption;
+    };
+    using Labels = std::array<Label, 3>;
+    // `computerMoves` tells whether the computer is the side to move.
+    GameNews(BoardView &view, const Labels &labels, const platform::TPause &pause,
+             std::function<bool()> computerMoves);
 
     // Looks at every cell and label now; the news of one event gathers until
     // the event is over. Before a pause it is also spoken: the cards then
@@ -49,11 +63,13 @@ private:
     // What a reader says: the current cell again, with what was not said yet.
     void speak(qsizetype from);
 
-    TForm1 &form_;
     BoardView &view_;
+    Labels labels_;
+    const platform::TPause &pause_;
+    std::function<bool()> computerMoves_;
     int columns_ = -1;
     QHash<QPoint, QString> shown_; // by column and row
-    std::array<QString, 3> labels_;
+    std::array<QString, 3> shownLabels_;
     std::array<QString, 3> saidLabels_;
     QStringList news_; // of the last event
     bool primed_ = false;

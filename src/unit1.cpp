@@ -142,7 +142,8 @@ TForm1::TForm1(platform::Prompts &prompts, QWidget *parent) : QWidget(parent), p
     OpenDialog1 = std::make_unique<platform::TOpenDialog>(prompts_, this);
     SaveDialog1 = std::make_unique<platform::TSaveDialog>(prompts_, this);
 
-    news_ = new GameNews(*this, *Image4);
+    news_ = new GameNews(*Image4, {{{Label8, Label7}, {Label5, Label10}, {Label6, Label11}}},
+                         *turnPause, [this] { return !KtoHra && Hraci == 1; });
     setUpPreviews();
     nameControls();
     applyTabOrder();
