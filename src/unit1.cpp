@@ -16,6 +16,7 @@
 #include <QImageReader>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <concepts>
 #include <type_traits>
@@ -469,23 +470,23 @@ void TForm1::KrokPC() {
         return;
     // The computer keeps the turn while it finds pairs. Each of its pairs stays
     // on the screen for the pause. Input made before the turn (in the player's
-    // pause) is handled after it, in order; input made during it was made on
-    // a board the player could not follow, and turns nothing.
+    // pause) is handled after it, in order; input the window got during it was
+    // made on a board the player could not follow, and turns nothing.
+    platform::THeldInput before = turnPause->TakeHeldInput();
     {
-        struct HeldAcrossTurn {
+        struct DropAfterTurn {
             platform::TPause &pause;
-            platform::THeldInput before = pause.TakeHeldInput();
-            ~HeldAcrossTurn() {
-                pause.DropHeldInput();
-                before.Replay();
-            }
-        } held{*turnPause};
+            const QObject *window;
+            ~DropAfterTurn() { pause.DropHeldInput(window); }
+        } drop{*turnPause, windowHandle()};
         while (Plocha && !KtoHra && Plocha->hasFreeCard())
             computerPair();
     }
     announceEndIfOver();
-    if (Plocha)
-        showWhoMoves();
+    if (!Plocha)
+        return; // the box of the result took the input, as a box open then would have
+    showWhoMoves();
+    before.Replay();
 }
 
 void TForm1::computerPair() {

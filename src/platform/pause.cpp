@@ -36,10 +36,10 @@ bool isUserInput(QEvent::Type type) {
 }
 
 // Takes the user's input as the window system hands it to a window, before any
-// widget sees it: into a list, or nowhere.
+// widget sees it: into a list, or nowhere when it is for the window dropped for.
 class InputCatcher : public QObject {
 public:
-    explicit InputCatcher(THeldInput *into) : into_(into) {
+    InputCatcher(THeldInput &kept, const QObject *dropFor) : kept_(kept), dropFor_(dropFor) {
         QCoreApplication::instance()->installEventFilter(this);
     }
     ~InputCatcher() override { QCoreApplication::instance()->removeEventFilter(this); }
@@ -48,13 +48,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (!watched->isWindowType() || !isUserInput(event->type()))
             return false;
-        if (into_)
-            into_->Add(watched, event->clone());
+        if (!dropFor_ || watched != dropFor_)
+            kept_.Add(watched, event->clone());
         return true;
     }
 
 private:
-    THeldInput *into_;
+    THeldInput &kept_;
+    const QObject *dropFor_;
 };
 
 // Held input waits in the window system's queue until the event loop next
@@ -109,10 +110,10 @@ void TPause::Wait(int milliseconds) {
     leave();
 }
 
-void TPause::drain(THeldInput *into) {
+void TPause::drain(THeldInput &kept, const QObject *dropFor) {
     enter();
     {
-        InputCatcher catcher(into);
+        InputCatcher catcher(kept, dropFor);
         wakeEventLoop();
         // Until nothing is left, and no longer than a moment if input keeps coming.
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -122,12 +123,14 @@ void TPause::drain(THeldInput *into) {
 
 THeldInput TPause::TakeHeldInput() {
     THeldInput held;
-    drain(&held);
+    drain(held, nullptr);
     return held;
 }
 
-void TPause::DropHeldInput() {
-    drain(nullptr);
+void TPause::DropHeldInput(const QObject *window) {
+    THeldInput others;
+    drain(others, window);
+    others.Replay();
 }
 
 } // namespace platform

@@ -48,8 +48,9 @@ public:
 
     // The input held so far, taken out of the queue for later.
     THeldInput TakeHeldInput();
-    // The input held so far, taken out of the queue and handled by nobody.
-    void DropHeldInput();
+    // The input held so far for `window`, taken out of the queue and handled
+    // by nobody; input for other windows (a dialog's) is queued again.
+    void DropHeldInput(const QObject *window);
 
     // For tests: what happens in place of waiting the time. It runs inside
     // the pause's event loop, which ends when it returns and the events it
@@ -61,7 +62,7 @@ signals:
     void ended();
 
 private:
-    void drain(THeldInput *into);
+    void drain(THeldInput &kept, const QObject *dropFor);
     void enter();
     void leave();
 
