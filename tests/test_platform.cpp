@@ -165,18 +165,14 @@ private slots:
     // Whatever a handler throws stops it there and reaches the display only.
     void guardStopsTheHandlerAndShowsTheError() {
         platform::ScopedDialogScript script;
-        bool after = false;
-        platform::Guard([&] {
-            throw platform::ConvertError(QStringLiteral("\"x\" nie je číslo."));
-            after = true;
-        });
+        platform::Guard(
+            [] { throw platform::ConvertError(QStringLiteral("\"x\" nie je číslo.")); });
         platform::Guard([] { throw std::runtime_error("disk full"); });
         QPushButton source;
         QObject::connect(&source, &QPushButton::clicked, platform::Guarded([] {
             throw platform::InOutError(QStringLiteral("I/O"));
         }));
         source.click();
-        QVERIFY(!after);
         QCOMPARE(script.errors, QStringList({QStringLiteral("\"x\" nie je číslo."),
                                              QStringLiteral("disk full"), QStringLiteral("I/O")}));
     }

@@ -6,15 +6,6 @@ class TestRandom : public QObject {
     Q_OBJECT
 
 private slots:
-    void isStandardMersenneTwister() {
-        auto &g = platform::RandomGenerator();
-        g.seed(5489u);
-        uint32_t value = 0;
-        for (int i = 0; i < 10000; ++i)
-            value = g();
-        QCOMPARE(value, 4123659995u);
-    }
-
     void drawIsHighWordOfProduct_data() {
         QTest::addColumn<int>("n");
         QTest::newRow("rows") << 4;
@@ -37,6 +28,9 @@ private slots:
         platform::SetTickSource([] { return 777u; });
         platform::Randomize();
         const int a = platform::Random(1000000);
+        // Seeded with the tick itself.
+        std::mt19937 reference(777u);
+        QCOMPARE(uint64_t(a), (uint64_t(reference()) * 1000000u) >> 32);
         platform::Randomize();
         QCOMPARE(platform::Random(1000000), a);
         platform::SetTickSource([] { return 778u; });
