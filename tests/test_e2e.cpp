@@ -310,10 +310,13 @@ private slots:
         back = QImage(work.filePath("pozadie.bmp")).convertToFormat(QImage::Format_RGB32);
 
         // Xvfb picks a free display and writes its number to descriptor 3.
+        // No key repeats: on a loaded machine xdotool's release can come late
+        // enough for the server to repeat an arrow.
         const QString numberFile = work.filePath("display");
-        xvfb.start("sh", {"-c", QString("exec Xvfb -displayfd 3 -screen 0 1280x800x24 -fbdir '%2' "
-                                        "-nolisten tcp -noreset 3>'%1'")
-                                    .arg(numberFile, work.path())});
+        xvfb.start("sh",
+                   {"-c", QString("exec Xvfb -displayfd 3 -screen 0 1280x800x24 -fbdir '%2' "
+                                  "-nolisten tcp -noreset -ardelay 65535 -arinterval 65535 3>'%1'")
+                              .arg(numberFile, work.path())});
         QVERIFY(waitFor([&] {
             QFile f(numberFile);
             return f.open(QIODevice::ReadOnly) && f.readAll().trimmed().size() > 0;
@@ -326,7 +329,11 @@ private slots:
 
     // Each scenario plays its own instance of the program, from start-up.
     void init() {
-        QVERIFY(windowNamed("^Form1$").isEmpty());
+        if (game.state() != QProcess::NotRunning) { // left by a failed start
+            game.kill();
+            game.waitForFinished();
+        }
+        QVERIFY(waitFor([&] { return windowNamed("^Form1$").isEmpty(); }));
         QProcessEnvironment env = environment();
         env.insert("QT_QPA_PLATFORM", "xcb");
         game.setProcessEnvironment(env);
