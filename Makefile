@@ -16,15 +16,16 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps deps-run deps-test deps-package deps-fuzz deps-bench build program run test \
-	test-sanitize test-stress fuzz package bench screenshot clean
+.PHONY: all deps deps-run deps-test deps-wayland deps-a11y deps-orca deps-package deps-fuzz \
+	deps-bench build program run test test-wayland test-a11y test-orca test-sanitize test-stress fuzz package \
+	bench screenshot clean
 
 all: build
 
 deps:
 	sh scripts/install-deps all
 
-deps-run deps-test deps-package deps-fuzz deps-bench:
+deps-run deps-test deps-wayland deps-a11y deps-orca deps-package deps-fuzz deps-bench:
 	sh scripts/install-deps $(@:deps-%=%)
 
 $(BUILD)/CMakeCache.txt: | deps-run
@@ -43,6 +44,21 @@ run: program
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The window on a headless Weston through Qt's Wayland platform: each pause of
+# the turn flow, seen in the compositor's screenshots, shows what the game drew.
+test-wayland: build deps-wayland
+	cmake --build $(BUILD) -j $(JOBS) --target pause_shots
+	sh tests/wayland/check.sh $(BUILD)
+
+# What a screen reader gets: the board read through the accessibility bus, and
+# a game played by keys against the computer while Orca speaks. What Orca said
+# is left in $(BUILD)/orca-transcript.txt.
+test-a11y: program deps-a11y
+	sh tests/a11y/check.sh $(BUILD)
+
+test-orca: program deps-orca
+	sh tests/a11y/orca-check.sh $(BUILD)
 
 # Retakes packaging/screenshot.png from the real program (a game in progress).
 screenshot: program deps-test

@@ -4,9 +4,12 @@
 //   play_probe damage    what the X server repaints while a turn is played:
 //                        the damage of the window, read on a connection of
 //                        its own, after the first card, during the pause after
-//                        the second (the window is blocked then, so this is
-//                        what the player sees) and after it; once for a miss
+//                        the second (what the player sees for the pause) and
+//                        after it; once for a miss
 //                        and once for a found pair, two players on a 9x4 board.
+//   play_probe pause     the processor time the program takes during the pause
+//                        after a miss (two players, 1000 ms), the window
+//                        waiting in its event loop; five misses.
 //   play_probe new       starts a new game, prints "ready", then stays idle.
 //   play_probe end       plays a game to its end, closes the box that announces
 //                        it, prints "ready", then stays idle.
@@ -21,6 +24,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 #include <cstdio>
+#include <sys/resource.h>
 #include <utility>
 
 // Xlib names mouse buttons by macros that clash with the window's controls.
@@ -78,24 +82,35 @@ std::pair<std::pair<int, int>, std::pair<int, int>> twoCells(const TPlocha &p, b
     std::abort();
 }
 
+// Qt's own dialogs and boxes, but messages only noted while `quiet`.
+struct ProbePrompts : platform::QtPrompts {
+    bool quiet = false;
+    QStringList messages;
+    void ShowMessage(const QString &text) override {
+        if (quiet)
+            messages << text;
+        else
+            QtPrompts::ShowMessage(text);
+    }
+};
+
 void click(TForm1 &form, std::pair<int, int> cell) {
     QTest::mouseClick(form.Image4, Qt::LeftButton, {}, cellCentre(cell));
 }
 
 // Finds every pair in turn, the pause skipped, until the game ends.
-void playToTheEnd(TForm1 &form) {
-    platform::DialogScript answers; // the box that announces the end
-    platform::SetDialogScript(&answers);
-    platform::SetSleepFunction([](int) {});
+void playToTheEnd(TForm1 &form, ProbePrompts &prompts) {
+    prompts.quiet = true; // the box that announces the end
+    form.turnPause->SetClock([](int) {});
     while (form.Plocha) {
         const auto [first, second] = twoCells(*form.Plocha, true);
         click(form, first);
         click(form, second);
         QCoreApplication::processEvents();
     }
-    platform::SetSleepFunction({});
-    platform::SetDialogScript(nullptr);
-    std::printf("game over: %s\n", qPrintable(answers.messages.join(QStringLiteral(" | "))));
+    form.turnPause->SetClock({});
+    prompts.quiet = false;
+    std::printf("game over: %s\n", qPrintable(prompts.messages.join(QStringLiteral(" | "))));
 }
 
 int damage(TForm1 &form) {
@@ -111,7 +126,7 @@ int damage(TForm1 &form) {
         return 2;
     XDamageCreate(watch.dpy, form.winId(), XDamageReportRawRectangles);
     XSync(watch.dpy, False);
-    platform::SetSleepFunction([&](int) { watch.report("second card, during the pause"); });
+    form.turnPause->SetClock([&](int) { watch.report("second card, during the pause"); });
 
     for (const bool pair : {false, true}) {
         const auto [first, second] = twoCells(*form.Plocha, pair);
@@ -123,8 +138,39 @@ int damage(TForm1 &form) {
         click(form, second);
         watch.report("after the pause");
     }
-    platform::SetSleepFunction({});
+    form.turnPause->SetClock({});
     XCloseDisplay(watch.dpy);
+    return 0;
+}
+
+// Processor time of the whole process, every thread, in milliseconds.
+double processorMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval &t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+int pause(TForm1 &form) {
+    form.RadioButton2->setChecked(true); // two players: the pause alone
+    form.Button1->click();
+    QTest::qWait(300);
+    double cpuAt = 0;
+    QElapsedTimer wall;
+    QObject::connect(form.turnPause, &platform::TPause::begun, [&] {
+        cpuAt = processorMs();
+        wall.start();
+    });
+    QObject::connect(form.turnPause, &platform::TPause::ended, [&] {
+        std::printf("pause: %lld ms, processor %.1f ms\n", static_cast<long long>(wall.elapsed()),
+                    processorMs() - cpuAt);
+    });
+    for (int i = 0; i < 5 && form.Plocha; ++i) {
+        const auto [first, second] = twoCells(*form.Plocha, false);
+        click(form, first);
+        click(form, second);
+        QTest::qWait(100);
+    }
     return 0;
 }
 
@@ -146,19 +192,22 @@ struct IdleLog : QObject {
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    TForm1 form;
+    ProbePrompts prompts;
+    TForm1 form(prompts);
     QApplication::setWindowIcon(form.windowIcon());
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 2;
     if (mode == QLatin1String("damage"))
         return damage(form);
+    if (mode == QLatin1String("pause"))
+        return pause(form);
     if (mode == QLatin1String("new") || mode == QLatin1String("end"))
         form.Button1->click();
     if (mode == QLatin1String("end"))
-        playToTheEnd(form);
+        playToTheEnd(form, prompts);
     else if (mode != QLatin1String("new")) {
-        std::fprintf(stderr, "usage: play_probe damage|new|end\n");
+        std::fprintf(stderr, "usage: play_probe damage|pause|new|end\n");
         return 64;
     }
     QTest::qWait(500); // every paint done

@@ -6,7 +6,8 @@
 #     lmemory where it is installed; ROUNDS interleaved rounds, min and median;
 #     with CALLGRIND=1 (the default) also the instructions each executes up to
 #     its first frame, which do not depend on the machine's load;
-#  2. the X damage of a miss and of a found pair in the real window;
+#  2. the X damage of a miss and of a found pair in the real window, and the
+#     processor time during the pause after a miss;
 #  3. idle: every thread's context switches over IDLE_SECONDS after a new game
 #     and after a game's end, threads that exit counted, with the events the
 #     main thread delivered.
@@ -143,6 +144,13 @@ fi
 echo
 echo "X damage of a turn in the real window (rectangles in window coordinates):"
 (cd "$ROOT/data" && "$PROBE" damage) 2>"$WORK/stderr" || {
+    cat "$WORK/stderr" >&2
+    exit 2
+}
+
+echo
+echo "The pause after a miss, the window waiting in its event loop (1000 ms each):"
+(cd "$ROOT/data" && "$PROBE" pause) 2>"$WORK/stderr" || {
     cat "$WORK/stderr" >&2
     exit 2
 }

@@ -20,6 +20,12 @@ CellGrid *gridOf(const QObject *widget) {
     return grids().value(widget, nullptr);
 }
 
+// What the current cell says in place of its description, by widget.
+QHash<const QObject *, QString> &notes() {
+    static QHash<const QObject *, QString> map;
+    return map;
+}
+
 class GridAccessible;
 
 // One cell of the grid. It has no object of its own; the table owns it through
@@ -158,6 +164,15 @@ public:
         cells_.insert(key, QAccessible::registerAccessibleInterface(cell));
         return cell;
     }
+    // Forgets the cell's interface: the next question about the cell gets a
+    // new one, which a reader takes for another object.
+    void renew(int row, int column) {
+        auto it = cells_.find((row << 16) | column);
+        if (it == cells_.end())
+            return;
+        QAccessible::deleteAccessibleInterface(*it);
+        cells_.erase(it);
+    }
     int selectedCellCount() const override { return 0; }
     QList<QAccessibleInterface *> selectedCells() const override { return {}; }
     QString columnDescription(int column) const override {
@@ -216,8 +231,12 @@ QString CellAccessible::text(QAccessible::Text t) const {
         return QString();
     if (t == QAccessible::Name)
         return grid()->CellName(row_, column_);
-    if (t == QAccessible::Description)
+    if (t == QAccessible::Description) {
+        const QString note = notes().value(table_->object());
+        if (!note.isEmpty() && grid()->Current() == QPoint(column_, row_))
+            return note;
         return QStringLiteral("Riadok %1, stĺpec %2").arg(row_ + 1).arg(column_ + 1);
+    }
     return QString();
 }
 
@@ -283,6 +302,7 @@ void Attach(QWidget *widget, CellGrid *grid) {
 
 void Detach(QWidget *widget) {
     grids().remove(widget);
+    notes().remove(widget);
 }
 
 void CellChanged(QWidget *widget, int row, int column) {
@@ -295,6 +315,7 @@ void CellChanged(QWidget *widget, int row, int column) {
 }
 
 void CurrentCellChanged(QWidget *widget) {
+    notes().remove(widget);
     const CellGrid *g = gridOf(widget);
     if (!g || !widget->hasFocus() || !QAccessible::isActive())
         return;
@@ -317,6 +338,22 @@ void NewsChanged(QWidget *widget) {
     if (!gridOf(widget) || !QAccessible::isActive())
         return;
     send(QAccessibleEvent(widget, QAccessible::DescriptionChanged));
+}
+
+void Announce(QWidget *widget, const QString &note) {
+    const CellGrid *g = gridOf(widget);
+    if (!g || !widget->hasFocus() || !QAccessible::isActive())
+        return;
+    const QPoint current = g->Current();
+    const int index = indexOf(widget, current.y(), current.x());
+    auto *table = dynamic_cast<GridAccessible *>(QAccessible::queryAccessibleInterface(widget));
+    if (index < 0 || !table)
+        return;
+    notes().insert(widget, note);
+    table->renew(current.y(), current.x());
+    QAccessibleEvent event(widget, QAccessible::Focus);
+    event.setChild(index);
+    send(std::move(event));
 }
 
 } // namespace boardaccess

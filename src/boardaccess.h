@@ -39,5 +39,10 @@ void CellChanged(QWidget *widget, int row, int column);
 void CurrentCellChanged(QWidget *widget);
 void GridResized(QWidget *widget);
 void NewsChanged(QWidget *widget);
+// Has a screen reader say the current cell again, its description saying
+// `note` (its place when empty) until the cursor moves. Readers speak a change
+// of focus but no change of a cell's name or description (Qt sends no value
+// with those), so the cell is made anew and takes the focus again.
+void Announce(QWidget *widget, const QString &note);
 
 } // namespace boardaccess

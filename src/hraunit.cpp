@@ -1,6 +1,5 @@
 #include "hraunit.h"
 
-#include "platform/errors.h"
 #include "platform/random.h"
 
 #include <array>
@@ -32,22 +31,13 @@ BoardSetup TPlocha::setupNewGame(int32_t S, int32_t T, int32_t Lvl, const QStrin
     return withBack(S, T, Lvl, std::move(sheet));
 }
 
-BoardSetup TPlocha::setupUnplayedBoard(int32_t S, int32_t T, int32_t Lvl, const QString &P) {
-    TBitmap::CheckFile(P);
-    return withBack(S, T, Lvl, TBitmap());
-}
-
 BoardSetup TPlocha::setupSavedGame(const SavedGame &game) {
-    TBitmap sheet;
-    try {
-        sheet = TBitmap::LoadFromFile(game.kartix);
-    } catch (const platform::PictureError &e) {
-        throw platform::PictureError(linePrefix(5) + e.message());
-    }
-    BoardSetup setup = withBack(game.sirka, game.cas, game.uroven, std::move(sheet));
+    BoardSetup setup = withBack(game.sirka, game.cas, game.uroven, readCardSheet(game));
     setup.cards = game.cards;
     return setup;
 }
+
+TPlocha::TPlocha(platform::TCanvas *C) : Canvas(C) {}
 
 TPlocha::TPlocha(platform::TCanvas *C, BoardSetup setup) : Canvas(C) {
     build(std::move(setup));
@@ -99,7 +89,7 @@ void TPlocha::deal(const TBitmap &sheet) {
     for (auto &row : Karty) {
         for (auto &card : row) {
             TBitmap &face = faces[static_cast<size_t>(a)];
-            if (face.Empty() && !sheet.Empty())
+            if (face.Empty())
                 face = sheet.Tile(Bunka * a, 0, Bunka, Bunka);
             card.BMP = face;
             card.Otocene = false;

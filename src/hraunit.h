@@ -24,7 +24,7 @@ struct BoardSetup {
     int32_t sirka = 0;
     int32_t cas = 0;
     int32_t uroven = 0;
-    platform::TBitmap sheet;      // the card sheet; empty for a board never played
+    platform::TBitmap sheet;      // the card sheet
     platform::TBitmap back;       // "pozadie.bmp"
     std::vector<SavedCard> cards; // a saved layout, row-major; empty for a new deal
 };
@@ -39,15 +39,9 @@ public:
     // Reads both pictures of a new game of S columns from the card sheet P.
     // Throws PictureError naming the file; nothing else is touched.
     static BoardSetup setupNewGame(int32_t S, int32_t T, int32_t Lvl, const QString &P);
-    // The same for a board that is shown but never played, such as the one at
-    // start-up: the card sheet P is checked as a read would check it, short of
-    // decoding its pixels, since no face of such a board is ever drawn; its
-    // cards get no face.
-    static BoardSetup setupUnplayedBoard(int32_t S, int32_t T, int32_t Lvl, const QString &P);
-    // Reads and checks a saved game and both its pictures. Throws InOutError,
-    // ConvertError, SavedGameError or PictureError; nothing else is touched.
-    static BoardSetup setupSavedGame(const SavedGame &game);
 
+    // A board without cards on C, drawing nothing until a Load gives it a game.
+    explicit TPlocha(platform::TCanvas *C);
     // Builds the board of a setup on C and draws it. Cannot fail.
     TPlocha(platform::TCanvas *C, BoardSetup setup);
     // Deals a deck of S columns from the card sheet P, shuffles it and draws it
@@ -89,6 +83,9 @@ public:
     TKarty Karty;
 
 private:
+    // Reads both pictures of a saved game already checked. Throws PictureError;
+    // nothing else is touched.
+    static BoardSetup setupSavedGame(const SavedGame &game);
     void build(BoardSetup setup);
     bool isFree(int32_t x, int32_t y) const;
     // Deals an unshuffled deck of Sirka columns from a sheet already read.

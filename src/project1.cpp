@@ -1,3 +1,4 @@
+#include "platform/dialogs.h"
 #include "platform/translation.h"
 #include "unit1.h"
 
@@ -10,8 +11,10 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(QStringLiteral("project1"));
     // Lets Wayland desktops match the window to its menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("sk.pexeso.project1"));
+    // Qt's own file dialogs, message boxes and error box; they outlive the window.
+    platform::QtPrompts prompts;
     // Construction ends with FormCreate; destruction begins with FormDestroy.
-    TForm1 Form1;
+    TForm1 Form1(prompts);
     QApplication::setWindowIcon(Form1.windowIcon());
     Form1.show();
     return QApplication::exec();

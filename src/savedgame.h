@@ -8,8 +8,9 @@
 #include <vector>
 
 namespace platform {
+class TBitmap;
 class TextReader;
-}
+} // namespace platform
 
 // The eight header lines of a saved game, as read.
 using TLoad = std::array<QString, 8>;
@@ -65,5 +66,6 @@ SavedGame readSavedGame(const QString &fileName);
 // CR LF. The file replaces an earlier one only when all of it is written.
 void writeSavedGame(const QString &fileName, const SavedGame &game);
 
-// "Riadok N: ", the start of a message about line N.
-QString linePrefix(int line);
+// Reads the card sheet named on line 5; a picture that cannot be read is
+// reported as that line's fault (PictureError).
+platform::TBitmap readCardSheet(const SavedGame &game);

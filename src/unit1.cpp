@@ -1,5 +1,6 @@
 #include "unit1.h"
 
+#include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/errordisplay.h"
 #include "platform/icon.h"
@@ -7,11 +8,14 @@
 #include "unit1_layout.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QImageReader>
 #include <QResizeEvent>
+#include <QTimer>
 #include <algorithm>
+#include <concepts>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -75,7 +79,7 @@ void applyLevel(int32_t uroven, int32_t &cas, int32_t &interval) {
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent) {
+TForm1::TForm1(platform::Prompts &prompts, QWidget *parent) : QWidget(parent), prompts_(prompts) {
     initUnit1Resources();
     setObjectName(QString::fromLatin1(Form1Layout::Caption));
     setWindowTitle(QString::fromLatin1(Form1Layout::Caption));
@@ -130,10 +134,11 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     Image2->SetPicture(embeddedBmp(QStringLiteral(":/previews/preview2.bmp")));
     Image3->SetPicture(embeddedBmp(QStringLiteral(":/previews/preview3.bmp")));
 
-    Timer1 = new platform::TTimer(this); // the window owns it
+    Timer1 = new platform::TTimer(1000, this); // the window owns it
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    OpenDialog1 = std::make_unique<platform::TOpenDialog>(this);
-    SaveDialog1 = std::make_unique<platform::TSaveDialog>(this);
+    turnPause = new platform::TPause(this);
+    OpenDialog1 = std::make_unique<platform::TOpenDialog>(prompts_, this);
+    SaveDialog1 = std::make_unique<platform::TSaveDialog>(prompts_, this);
 
     setUpBoardAccess();
     setUpPreviews();
@@ -142,22 +147,14 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     placeRightAligned();
     bindEvents();
 
-    platform::Guard([this] { FormCreate(); });
+    platform::Guard(prompts_, [this] { FormCreate(); });
 }
 
 TForm1::~TForm1() {
-    platform::Guard([this] { FormDestroy(); });
-    // The controls outlive this object's members and are hidden (and lose
-    // focus) as QWidget's destructor deletes them: nothing of theirs may call
-    // back into a window that is half gone.
-    Image4->OnMouseDown = nullptr;
-    Image4->OnMouseUp = nullptr;
-    Image4->OnKeyDown = nullptr;
-    Image4->OnFocusChange = nullptr;
-    Image4->OnPictureChange = nullptr;
-    for (platform::TLabel *label : {Label5, Label6, Label8})
-        label->OnTextChange = nullptr;
-    Timer1->OnTimer = nullptr;
+    platform::Guard(prompts_, [this] { FormDestroy(); });
+    // Hidden while whole: the focus leaves the board now, not once this
+    // object's members are gone and only QWidget's destructor is left.
+    hide();
 }
 
 template <typename W> W *TForm1::place(std::string_view name) {
@@ -233,16 +230,43 @@ void TForm1::resizeEvent(QResizeEvent *event) {
     placeRightAligned();
 }
 
+void TForm1::closeEvent(QCloseEvent *event) {
+    if (turnPause->Active()) {
+        closeAfterPause_ = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
 void TForm1::bindEvents() {
-    using platform::Guarded;
-    connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
-    connect(Button3, &QPushButton::clicked, this, Guarded([this] { Button3Click(); }));
-    Image4->OnMouseDown = Guarded([this](Qt::MouseButton button, Qt::MouseButtons held, int x,
-                                         int y) { Image4MouseDown(button, held, x, y); });
-    Image4->OnMouseUp = Guarded([this](Qt::MouseButton button, Qt::MouseButtons held, int x,
-                                       int y) { Image4MouseUp(button, held, x, y); });
-    Timer1->OnTimer = Guarded([this] { Timer1Timer(); });
+    connect(Button1, &QPushButton::clicked, this, gameHandler([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, gameHandler([this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, gameHandler([this] { Button3Click(); }));
+    connect(Image4, &platform::TImage::mousePressed, this,
+            gameHandler([this](Qt::MouseButton button, Qt::MouseButtons held, int x, int y) {
+                Image4MouseDown(button, held, x, y);
+            }));
+    connect(Image4, &platform::TImage::mouseReleased, this,
+            gameHandler([this](Qt::MouseButton button, Qt::MouseButtons held, int x, int y) {
+                Image4MouseUp(button, held, x, y);
+            }));
+    connect(Timer1, &platform::TTimer::ticked, this, gameHandler([this] { Timer1Timer(); }));
+
+    // A tick due during a pause comes after it, as if the thread had waited.
+    connect(turnPause, &platform::TPause::begun, Timer1, &platform::TTimer::Hold);
+    connect(turnPause, &platform::TPause::ended, Timer1, &platform::TTimer::Release);
+    connect(turnPause, &platform::TPause::ended, this, [this] {
+        if (!closeAfterPause_)
+            return;
+        // Once the handler that paused is over, unless it pauses again.
+        QTimer::singleShot(0, this, [this] {
+            if (closeAfterPause_ && !turnPause->Active()) {
+                closeAfterPause_ = false;
+                close();
+            }
+        });
+    });
 }
 
 void TForm1::FormCreate() {
@@ -256,10 +280,7 @@ void TForm1::FormCreate() {
     RadioButton6->setChecked(true);
     // The board picture is made here, as wide as Image4 is now (902 pixels),
     // whether or not the board can be built on it.
-    platform::TCanvas *canvas = Image4->Canvas();
-    // Nothing can be played on this board, so its faces are never decoded.
-    Plocha = std::make_unique<TPlocha>(
-        canvas, TPlocha::setupUnplayedBoard(5, 1000, 1, QStringLiteral("Kartix1.Bmp")));
+    Plocha = std::make_unique<TPlocha>(5, Image4->Canvas(), 1000, 1, QStringLiteral("Kartix1.Bmp"));
     Image4->SetWidth(500);
 }
 
@@ -323,36 +344,46 @@ void TForm1::FormDestroy() {
 }
 
 void TForm1::Button2Click() {
+    const QString nothingToSave = QStringLiteral("Nie je čo uložiť: žiadna hra práve neprebieha.");
     if (!Plocha) {
-        platform::ShowMessage(QStringLiteral("Nie je čo uložiť: žiadna hra práve neprebieha."));
+        prompts_.ShowMessage(nothingToSave);
         return;
     }
     if (!SaveDialog1->Execute())
         return;
-    // A finished game is released only by a release over the board, which
-    // cannot happen while the dialog is open; the check keeps it that way.
-    if (!Plocha)
+    // The timer runs while the dialog is open: the computer may have ended the
+    // game meanwhile.
+    if (!Plocha) {
+        prompts_.ShowMessage(nothingToSave);
         return;
+    }
     Plocha->Save(SaveDialog1->FileName, KtoHra, Skore1, Skore2, Hraci, Kartix);
-    platform::ShowMessage(QStringLiteral("Uloženie prebehlo úspešne"));
+    prompts_.ShowMessage(QStringLiteral("Uloženie prebehlo úspešne"));
 }
 
 void TForm1::Button3Click() {
     if (!OpenDialog1->Execute())
         return;
-    // The file and both pictures are read and checked first; a board is then
-    // built from them, whether or not a game was in progress.
-    const SavedGame Nahranie = readSavedGame(OpenDialog1->FileName);
-    BoardSetup setup = TPlocha::setupSavedGame(Nahranie);
-
-    Plocha = std::make_unique<TPlocha>(Image4->Canvas(), std::move(setup));
-    KtoHra = Nahranie.ktoHra;
-    Skore1 = Nahranie.skore1;
-    Skore2 = Nahranie.skore2;
-    Hraci = Nahranie.hraci;
-    Sirka = Nahranie.sirka;
-    Uroven = Nahranie.uroven;
-    Kartix = Nahranie.kartix;
+    // Load checks the file and both pictures before it changes the board. With
+    // no game (one that ended, or a start-up that failed) a board without cards
+    // takes the file and becomes the game only once the load has succeeded.
+    std::unique_ptr<TPlocha> loaded;
+    TPlocha *board = Plocha.get();
+    if (!board) {
+        loaded = std::make_unique<TPlocha>(Image4->Canvas());
+        board = loaded.get();
+    }
+    const TLoad Nahranie = board->Load(OpenDialog1->FileName);
+    if (loaded)
+        Plocha = std::move(loaded);
+    // Load has checked that these lines convert.
+    KtoHra = platform::StrToBool(Nahranie[0]);
+    Skore1 = platform::StrToInt(Nahranie[1]);
+    Skore2 = platform::StrToInt(Nahranie[2]);
+    Hraci = platform::StrToInt(Nahranie[3]);
+    Sirka = platform::StrToInt(Nahranie[5]);
+    Uroven = platform::StrToInt(Nahranie[6]);
+    Kartix = Nahranie[4];
     Label5->setText(QString::number(Skore1));
     Label6->setText(QString::number(Skore2));
     Image4->SetWidth(Sirka * TPlocha::Bunka);
@@ -386,10 +417,10 @@ void TForm1::evaluatePair(int32_t &skore, platform::TLabel *label) {
         if (!Plocha->KoniecHry())
             KtoHra = !KtoHra;
     }
-    // The pause blocks the thread: show the second card (or the found pair)
-    // and the score before it starts.
+    // The second card (or the found pair) and the score are seen before and
+    // throughout the pause.
     showNow();
-    platform::Sleep(Cas);
+    turnPause->Wait(Cas);
     Plocha->OtocSpat();
     if (!Plocha->KoniecHry())
         KtoHra = !KtoHra;
@@ -429,12 +460,21 @@ void TForm1::KrokPC() {
     if (!Plocha || KtoHra || Hraci != 1)
         return;
     // The computer keeps the turn while it finds pairs. Each of its pairs stays
-    // on the screen for the pause; presses made meanwhile were made on a board
-    // the player could not follow, so they turn nothing.
-    Image4->IgnoreInputDuring([this] {
+    // on the screen for the pause. Input made before the turn (in the player's
+    // pause) is handled after it, in order; input made during it was made on
+    // a board the player could not follow, and turns nothing.
+    {
+        struct HeldAcrossTurn {
+            platform::TPause &pause;
+            platform::THeldInput before = pause.TakeHeldInput();
+            ~HeldAcrossTurn() {
+                pause.DropHeldInput();
+                before.Replay();
+            }
+        } held{*turnPause};
         while (Plocha && !KtoHra && Plocha->hasFreeCard())
             computerPair();
-    });
+    }
     announceEndIfOver();
     if (Plocha)
         showWhoMoves();
@@ -447,7 +487,7 @@ void TForm1::computerPair() {
     if (!Plocha->Otocene())
         return;
     showNow();
-    platform::Sleep(Cas);
+    turnPause->Wait(Cas);
     if (Plocha->RovnajuSa()) {
         ++Skore2;
         Label6->setText(QString::number(Skore2));
@@ -489,7 +529,7 @@ void TForm1::announceEndIfOver() {
     // the board's handlers have nothing left to do.
     Timer1->SetEnabled(false);
     const std::unique_ptr<TPlocha> finished = std::move(Plocha);
-    platform::ShowMessage(text);
+    prompts_.ShowMessage(text);
 }
 
 void TForm1::stopTurnTimer() {

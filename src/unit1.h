@@ -3,9 +3,11 @@
 #include "boardaccess.h"
 #include "hraunit.h"
 #include "platform/dialogs.h"
+#include "platform/errordisplay.h"
 #include "platform/image.h"
 #include "platform/label.h"
 #include "platform/panel.h"
+#include "platform/pause.h"
 #include "platform/timer.h"
 
 #include <QGroupBox>
@@ -14,6 +16,7 @@
 #include <QScrollBar>
 #include <QString>
 #include <QWidget>
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -25,7 +28,9 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    // Dialogs, message boxes and errors are shown through `prompts`, which
+    // must outlive the window.
+    explicit TForm1(platform::Prompts &prompts, QWidget *parent = nullptr);
     ~TForm1() override;
 
     QPushButton *Button1;
@@ -64,6 +69,8 @@ public:
     std::unique_ptr<platform::TSaveDialog> SaveDialog1;
     QScrollBar *ScrollBar1;
     platform::TTimer *Timer1;
+    // The pause of the turn flow; the window owns it.
+    platform::TPause *turnPause;
 
     // Event handlers. Each runs behind platform::Guard when an event calls it.
     void Button2Click();
@@ -94,8 +101,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // A close asked for during a pause waits for the pause to end.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    platform::Prompts &prompts_;
+
     template <typename W> W *place(std::string_view name);
     void bindEvents();
     void applyTabOrder();
@@ -112,9 +123,11 @@ private:
     void stopTurnTimer();
     // Names the side to move in Label8; before the first game there is none.
     void showWhoMoves();
-    // Puts the board picture and the labels on the screen before a pause that
-    // blocks the thread.
+    // Puts the board picture and the labels on the screen as a pause begins.
     void showNow();
+    // Runs a handler of the game's, unless a pause is going on: nothing of
+    // the game's runs inside one.
+    template <typename F> auto gameHandler(F handler);
     // When every card is found: the result message, then the board is released.
     void announceEndIfOver();
     // After a new game or a load: the label, and the computer's turn if it is
@@ -134,5 +147,17 @@ private:
     // Tells assistive technology what changed, as showNow shows it.
     void tellNow();
     QPoint boardCursor_;
+    bool closeAfterPause_ = false;
     std::unique_ptr<CellGrid> boardCells_;
 };
+
+template <typename F> auto TForm1::gameHandler(F handler) {
+    // Input waits through a pause and the timer holds its ticks; what is left
+    // to refuse comes from elsewhere, a screen reader's action for one.
+    return platform::Guarded(
+        prompts_,
+        [ this, handler ]<typename... A>(A && ...args) requires std::invocable<const F &, A...> {
+            if (!turnPause->Active())
+                handler(std::forward<A>(args)...);
+        });
+}

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -59,10 +60,16 @@ public:
     QString News() const override { return news_.join(QStringLiteral(". ")); }
 
     // Looks at every cell and label now; the news of one event gathers until
-    // the event is over.
-    void Sync();
-    // Looks once the event is over, and ends its news.
+    // the event is over. Before a pause it is also spoken: the cards then
+    // shown are about to turn back.
+    void Sync(bool pausing = false);
+    // Looks once the event is over, and ends its news. A pause runs the event
+    // loop within the event: what is spoken of it ends after the pause.
     void SyncLater();
+    void PauseEnded();
+    // A label's text was set: a changed value is said in its place among the
+    // cards, as the window set it.
+    void LabelSet();
     // A drawing follows the change of the card it shows, so at each drawing
     // the cells drawn before it have their new state: they are looked at
     // then, and catch a card turned back and up again within one event.
@@ -70,17 +77,33 @@ public:
 
 private:
     void compare(int row, int column, QStringList &news);
+    void compareLabels(QStringList &news);
     void publish(const QStringList &news);
+    // Lines for the cards that changed since last said.
+    void sayCells();
+    void say(const QString &line);
+    // What a reader says: the current cell again, with what was not said yet.
+    void speak(qsizetype from);
 
     TForm1 &form_;
     int columns_ = -1;
     QHash<int, QString> shown_; // by row * 16 + column
     std::array<QString, 3> labels_;
+    std::array<QString, 3> saidLabels_;
     QStringList news_; // of the last event
     bool primed_ = false;
     bool queued_ = false;
+    bool afterPause_ = false;
     bool eventOver_ = true;
     QList<QPoint> drawn_; // cells drawn since last looked at: x column, y row
+    // Spoken lines of the event. What the computer did is said again at the
+    // end: each new line a reader speaks cuts the one before short, and the
+    // end of the event is the last line before the player's next key.
+    QStringList said_;
+    QHash<int, QString> saidCells_; // by row * 16 + column
+    qsizetype spokenTo_ = 0;
+    qsizetype computerFrom_ = -1;
+    bool currentTurned_ = false; // the current cell's card changed
 };
 
 QString BoardCells::CellName(int row, int column) const {
@@ -120,19 +143,52 @@ void BoardCells::compare(int row, int column, QStringList &news) {
     boardaccess::CellChanged(form_.Image4, row, column);
 }
 
-void BoardCells::Sync() {
-    QStringList news;
-    const int columns = Columns();
-    if (columns != columns_) {
-        columns_ = columns;
-        shown_.clear();
-        form_.showBoardCursor();
-        boardaccess::GridResized(form_.Image4);
+void BoardCells::sayCells() {
+    const bool computer = !form_.KtoHra && form_.Hraci == 1;
+    for (int row = 0; row < Rows(); ++row) {
+        for (int column = 0; column < columns_; ++column) {
+            const QString name = CellName(row, column);
+            auto it = saidCells_.find(row * 16 + column);
+            if (it == saidCells_.end()) {
+                saidCells_.insert(row * 16 + column, name);
+                continue;
+            }
+            if (*it == name)
+                continue;
+            const QString before = std::exchange(*it, name);
+            if (!primed_)
+                continue;
+            const bool current = form_.boardCursor_ == QPoint(column, row);
+            if (computer && computerFrom_ < 0)
+                computerFrom_ = said_.size();
+            if (current)
+                currentTurned_ = true;
+            if (name == Found && before != FaceDown)
+                say(QStringLiteral("Pár: %1").arg(before));
+            // The current cell says its own name when it is spoken again.
+            else if (name != FaceDown && name != Found && (computer || !current))
+                say(QStringLiteral("%1, riadok %2, stĺpec %3")
+                        .arg(name)
+                        .arg(row + 1)
+                        .arg(column + 1));
+        }
     }
-    drawn_.clear();
-    for (int r = 0; r < Rows(); ++r)
-        for (int c = 0; c < columns; ++c)
-            compare(r, c, news);
+}
+
+void BoardCells::say(const QString &line) {
+    if (line.startsWith(QStringLiteral("Pár: ")) && said_.contains(line))
+        return;
+    said_ << line;
+}
+
+void BoardCells::speak(qsizetype from) {
+    if (!primed_ || (from >= said_.size() && !currentTurned_))
+        return;
+    boardaccess::Announce(form_.Image4, said_.mid(from).join(QStringLiteral(". ")));
+    currentTurned_ = false;
+}
+
+void BoardCells::compareLabels(QStringList &news) {
     const std::array<const platform::TLabel *, 3> labels = {form_.Label8, form_.Label5,
                                                             form_.Label6};
     const std::array<const platform::TLabel *, 3> captions = {form_.Label7, form_.Label10,
@@ -143,7 +199,61 @@ void BoardCells::Sync() {
         labels_[i] = labels[i]->text();
         news << QStringLiteral("%1: %2").arg(captions[i]->text(), labels_[i]);
     }
+}
+
+void BoardCells::LabelSet() {
+    const std::array<const platform::TLabel *, 3> labels = {form_.Label8, form_.Label5,
+                                                            form_.Label6};
+    const std::array<const platform::TLabel *, 3> captions = {form_.Label7, form_.Label10,
+                                                              form_.Label11};
+    for (size_t i = 0; i < labels.size(); ++i) {
+        if (saidLabels_[i] == labels[i]->text())
+            continue;
+        // The cards first: the window sets a label after the cards it tells of.
+        sayCells();
+        saidLabels_[i] = labels[i]->text();
+        if (!primed_)
+            continue;
+        if (labels[i] != form_.Label8) {
+            say(QStringLiteral("%1: %2").arg(captions[i]->text(), saidLabels_[i]));
+            continue;
+        }
+        if (saidLabels_[i] == QStringLiteral("Počítač") && computerFrom_ < 0)
+            computerFrom_ = said_.size();
+        say(QStringLiteral("%1 %2").arg(captions[i]->text(), saidLabels_[i]));
+    }
+}
+
+void BoardCells::Sync(bool pausing) {
+    QStringList news;
+    const int columns = Columns();
+    if (columns != columns_) {
+        columns_ = columns;
+        shown_.clear();
+        saidCells_.clear();
+        form_.showBoardCursor();
+        boardaccess::GridResized(form_.Image4);
+    }
+    drawn_.clear();
+    for (int r = 0; r < Rows(); ++r)
+        for (int c = 0; c < columns; ++c)
+            compare(r, c, news);
+    compareLabels(news);
     publish(news);
+    sayCells();
+    if (!pausing)
+        return;
+    // Two cards up at a pause: the turn's pair, about to be judged.
+    QStringList up;
+    if (const TPlocha *plocha = form_.Plocha.get())
+        for (const auto &row : plocha->Karty)
+            for (const TZaznam &karta : row)
+                if (karta.Otocene && !karta.Najdene)
+                    up << faceName(form_.Kartix, karta.Oznacenie);
+    if (up.size() == 2)
+        say(up[0] == up[1] ? QStringLiteral("Pár: %1").arg(up[0]) : QStringLiteral("Nie je pár"));
+    speak(spokenTo_);
+    spokenTo_ = said_.size();
 }
 
 void BoardCells::PictureChanged(const QRect &area) {
@@ -186,9 +296,29 @@ void BoardCells::SyncLater() {
     QTimer::singleShot(0, &form_, [this] {
         queued_ = false;
         Sync();
+        const bool primed = primed_;
         primed_ = true;
         eventOver_ = true;
+        // Inside a pause the news starts again, as a reader may read it then;
+        // what is spoken waits for the handler's end.
+        if (form_.turnPause->Active()) {
+            afterPause_ = true;
+            return;
+        }
+        if (primed)
+            speak(computerFrom_ >= 0 ? computerFrom_ : spokenTo_);
+        said_.clear();
+        spokenTo_ = 0;
+        computerFrom_ = -1;
+        currentTurned_ = false;
     });
+}
+
+void BoardCells::PauseEnded() {
+    if (!afterPause_)
+        return;
+    afterPause_ = false;
+    SyncLater();
 }
 
 void TForm1::setUpBoardAccess() {
@@ -201,16 +331,21 @@ void TForm1::setUpBoardAccess() {
     // that start a game, so one Shift+Tab from the first setting reaches it.
     Image4->SetTabStop(true);
     Image4->OnKeyDown = [this](int key, bool repeated) { return Image4KeyDown(key, repeated); };
-    Image4->OnFocusChange = [this](bool focused) {
+    connect(Image4, &platform::TImage::focusChanged, this, [this](bool focused) {
         showBoardCursor();
         if (focused) // after Qt has told that the picture itself took focus
             QTimer::singleShot(0, Image4, [this] { boardaccess::CurrentCellChanged(Image4); });
-    };
+    });
     // Told as the cards are drawn, before each pause (tellNow) and once the
     // event is over.
-    Image4->OnPictureChange = [reader](const QRect &area) { reader->PictureChanged(area); };
+    connect(Image4, &platform::TImage::pictureChanged, this,
+            [reader](const QRect &area) { reader->PictureChanged(area); });
     for (platform::TLabel *label : {Label5, Label6, Label8})
-        label->OnTextChange = [reader] { reader->SyncLater(); };
+        connect(label, &platform::TLabel::textSet, this, [reader] {
+            reader->LabelSet();
+            reader->SyncLater();
+        });
+    connect(turnPause, &platform::TPause::ended, this, [reader] { reader->PauseEnded(); });
     reader->SyncLater();
 }
 
@@ -219,12 +354,11 @@ void TForm1::setUpPreviews() {
     const std::array<std::pair<platform::TImage *, QRadioButton *>, 3> previews = {
         {{Image1, RadioButton3}, {Image2, RadioButton4}, {Image3, RadioButton5}}};
     for (const auto &[image, button] : previews) {
-        image->OnMouseDown = [](Qt::MouseButton, Qt::MouseButtons, int, int) {};
-        image->OnMouseUp = [image, button](Qt::MouseButton pressed, Qt::MouseButtons, int x,
-                                           int y) {
-            if (pressed == Qt::LeftButton && image->rect().contains(x, y))
-                button->setChecked(true);
-        };
+        connect(image, &platform::TImage::mouseReleased, this,
+                [image, button](Qt::MouseButton pressed, Qt::MouseButtons, int x, int y) {
+                    if (pressed == Qt::LeftButton && image->rect().contains(x, y))
+                        button->setChecked(true);
+                });
     }
 }
 
@@ -247,15 +381,14 @@ void TForm1::nameControls() {
     };
     nameLevel(ScrollBar1->value());
     connect(ScrollBar1, &QScrollBar::valueChanged, this, nameLevel);
-    // A value label is read inside its caption: "Na ťahu je", then "Hráč 1".
-    Label1->setAccessibleName(Label9->text());
-    Label5->setAccessibleName(Label10->text());
-    Label6->setAccessibleName(Label11->text());
-    Label8->setAccessibleName(Label7->text());
+    Label1->SetCaption(Label9);
+    Label5->SetCaption(Label10);
+    Label6->SetCaption(Label11);
+    Label8->SetCaption(Label7);
 }
 
 void TForm1::tellNow() {
-    static_cast<BoardCells *>(boardCells_.get())->Sync();
+    static_cast<BoardCells *>(boardCells_.get())->Sync(true);
 }
 
 int32_t TForm1::boardColumns() const {
@@ -291,11 +424,11 @@ void TForm1::turnCardAt(int32_t row, int32_t column) {
     // The middle of the cell lies in it whatever the rounding at its edges.
     const int32_t x = column * TPlocha::Bunka + TPlocha::Bunka / 2;
     const int32_t y = row * TPlocha::Bunka + TPlocha::Bunka / 2;
-    // Through the same bound handlers as the mouse, so the key is a click.
-    if (Image4->OnMouseDown)
-        Image4->OnMouseDown(Qt::LeftButton, Qt::LeftButton, x, y);
-    if (Image4->OnMouseUp)
-        Image4->OnMouseUp(Qt::LeftButton, Qt::NoButton, x, y);
+    // Through the same handlers as the mouse, so the key is a click.
+    gameHandler(
+        [this](int px, int py) { Image4MouseDown(Qt::LeftButton, Qt::LeftButton, px, py); })(x, y);
+    gameHandler([this](int px, int py) { Image4MouseUp(Qt::LeftButton, Qt::NoButton, px, py); })(x,
+                                                                                                 y);
 }
 
 bool TForm1::Image4KeyDown(int Key, bool Repeated) {

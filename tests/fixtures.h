@@ -1,8 +1,8 @@
 #pragma once
 
 #include "hraunit.h"
+#include "platform/clock.h"
 #include "platform/graphics.h"
-#include "platform/random.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "dialog_script.h"
 #include "fixtures.h"
-#include "platform/dialogs.h"
 #include "unit1.h"
 
 #include <QRadioButton>
@@ -12,13 +12,13 @@
 // of the dialogs, and the window started in it.
 struct Game {
     PictureFixture pictures;
-    platform::ScopedDialogScript script;
+    DialogScript script;
     std::unique_ptr<TForm1> form;
 
     explicit Game(bool withPictures = true) {
         if (withPictures)
             WritePictures();
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<TForm1>(script);
     }
     void WritePictures() {
         pictures.WriteSheet(QStringLiteral("kartix1.bmp"));

@@ -1,7 +1,7 @@
 #include "fixtures.h"
 #include "hraunit.h"
+#include "platform/clock.h"
 #include "platform/errors.h"
-#include "platform/random.h"
 
 #include <QtTest>
 #include <algorithm>

@@ -1,10 +1,11 @@
 #include "game_fixture.h"
+#include "platform/clock.h"
 #include "platform/errordisplay.h"
 #include "platform/pause.h"
-#include "platform/random.h"
 
 #include <QPainter>
 #include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -48,10 +49,9 @@ struct PauseRecorder {
     std::function<void(const Pause &)> during; // runs inside each pause
     TForm1 *form = nullptr;
     std::unique_ptr<ScreenProbe> probe;
-    PauseRecorder() {
-        platform::SetSleepFunction([this](int ms) { record(ms); });
+    explicit PauseRecorder(TForm1 *f) : form(f) {
+        form->turnPause->SetClock([this](int ms) { record(ms); });
     }
-    ~PauseRecorder() { platform::SetSleepFunction({}); }
     void record(int ms) {
         pauses << ms;
         Pause p;
@@ -71,11 +71,17 @@ struct PauseRecorder {
 
 // A started game with the given settings.
 struct Started : Game {
-    PauseRecorder recorder;
+    PauseRecorder recorder{form.get()};
     Started(int players, int level, int columns = 5) {
-        recorder.form = form.get();
         Choose(players, level, 1, columns);
         form->Button1Click();
+    }
+    // Gives the board picture the keyboard, as Tab would.
+    void FocusBoard() {
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->Image4->setFocus(Qt::TabFocusReason);
+        QVERIFY(form->Image4->hasFocus());
     }
     // Shows the window (off screen) and watches what is painted.
     void Watch() {
@@ -124,24 +130,30 @@ void keysTo(TForm1 &form, Cell cell, Qt::Key key = Qt::Key_Space) {
     QTest::keyClick(form.Image4, key);
 }
 
-// A tick count that moves only when the test moves it.
-struct ManualClock {
-    uint32_t now = 1000;
-    ManualClock() {
-        platform::SetTickSource([this] { return now; });
+// Input as the window system hands it to the window: queued, and delivered
+// when the event loop takes input.
+struct WindowSystemInput {
+    TForm1 &form;
+    explicit WindowSystemInput(TForm1 &f) : form(f) {}
+    void Click(Cell cell) {
+        const QPointF local =
+            form.Image4->mapTo(&form, QPointF(100 * cell.col + 50, 100 * cell.row + 50));
+        const QPointF global = form.mapToGlobal(local);
+        using WSI = QWindowSystemInterface;
+        WSI::handleMouseEvent<WSI::AsynchronousDelivery>(form.windowHandle(), local, global,
+                                                         Qt::LeftButton, Qt::LeftButton,
+                                                         QEvent::MouseButtonPress);
+        WSI::handleMouseEvent<WSI::AsynchronousDelivery>(form.windowHandle(), local, global,
+                                                         Qt::NoButton, Qt::LeftButton,
+                                                         QEvent::MouseButtonRelease);
     }
-    ~ManualClock() { platform::SetTickSource({}); }
+    void Key(int key) {
+        using WSI = QWindowSystemInterface;
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            WSI::handleKeyEvent<WSI::AsynchronousDelivery>(form.windowHandle(), type, key,
+                                                           Qt::NoModifier, QStringLiteral(" "));
+    }
 };
-
-// A left press or release over a cell of the board, made at the given time.
-std::unique_ptr<QMouseEvent> mouseEvent(QEvent::Type type, Cell cell, uint32_t made) {
-    const QPointF at(100 * cell.col + 50, 100 * cell.row + 50);
-    auto event = std::make_unique<QMouseEvent>(
-        type, at, at, Qt::LeftButton,
-        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-    event->setTimestamp(made);
-    return event;
-}
 
 } // namespace
 
@@ -433,76 +445,101 @@ private slots:
         QCOMPARE(g.Shows({0, 0}) == -1 || g.Shows({0, 0}) == -2, true);
     }
 
-    // Presses made while the computer plays wait in the window system's queue;
-    // when they arrive, after its turn, they turn nothing. A press made later
-    // does.
-    void pressDuringComputersTurnTurnsNothing() {
-        ManualClock clock;
+    // Input made during the player's own pause waits, and is handled once the
+    // whole release is over, in order: against the computer after its turn.
+    void inputDuringPlayersPauseIsHandledAfter_data() {
+        QTest::addColumn<int>("players");
+        QTest::newRow("two players") << 2;
+        QTest::newRow("against the computer") << 1;
+    }
+    void inputDuringPlayersPauseIsHandledAfter() {
+        QFETCH(int, players);
+        Started g(players, 1);
+        g.Watch();
+        WindowSystemInput input(*g.form);
+        const auto [a, b] = g.Board().Miss();
+        Cell later{3, 4};
+        while (later == a || later == b)
+            later = Cell{later.row, later.col - 1};
+        g.recorder.during = [&](const Pause &) {
+            if (g.recorder.seen.size() == 1)
+                input.Click(later);
+        };
+        g.Click(a);
+        g.Click(b);
+        // Not inside the release: the miss turned back, the turn passed, no timer.
+        QCOMPARE(g.Board().FaceUp().size(), 0);
+        QVERIFY(!g.form->Timer1->Enabled());
+        // After it: the press started the turn's timer and turned the card,
+        // unless the computer has taken it.
+        QTRY_VERIFY(g.form->Timer1->Enabled());
+        if (g.Board().NotFound().contains(later))
+            QCOMPARE(g.Board().FaceUp(), QList<Cell>{later});
+        QCOMPARE(g.form->Label8->text(), QString(players == 2 ? "Hráč 2" : "Hráč 1"));
+    }
+
+    // A press and a key made while the computer plays are held until its turn
+    // ends, then dropped: they turn nothing. Input made later does.
+    void inputDuringComputersTurnTurnsNothing() {
         Started g(1, 1);
         g.Watch();
+        g.FocusBoard();
+        WindowSystemInput input(*g.form);
         const auto [a, b] = g.Board().Miss();
-        auto click = [&](Cell cell) {
-            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-                QApplication::sendEvent(g.form->Image4, mouseEvent(type, cell, clock.now).get());
-        };
-        click(a);
-        QCOMPARE(g.Board().FaceUp().size(), 1);
-        clock.now += 2000;
-        bool queued = false;
+        g.Click(a);
+        bool sent = false;
         g.recorder.during = [&](const Pause &) {
-            clock.now += 1000; // the pause takes its time
-            if (g.recorder.seen.size() != 2 || !g.form->Plocha->hasFreeCard())
+            if (g.recorder.seen.size() != 2)
                 return;
-            // Inside the computer's first pause: a click on a free cell.
+            // Inside the computer's first pause: a click on a free card, then Space.
+            // Either would start the timer, even on a card taken meanwhile.
             const QList<Cell> faceUp = g.Board().FaceUp();
-            Cell cell;
             for (const Cell &c : g.Board().NotFound())
-                if (!faceUp.contains(c))
-                    cell = c;
-            QCoreApplication::postEvent(
-                g.form->Image4,
-                mouseEvent(QEvent::MouseButtonPress, cell, clock.now - 300).release());
-            QCoreApplication::postEvent(
-                g.form->Image4,
-                mouseEvent(QEvent::MouseButtonRelease, cell, clock.now - 250).release());
-            queued = true;
+                if (!faceUp.contains(c)) {
+                    input.Click(c);
+                    break;
+                }
+            input.Key(Qt::Key_Space);
+            sent = true;
         };
-        click(b);
-        QVERIFY(queued);
+        g.Click(b);
+        QVERIFY(sent);
         QVERIFY(g.form->Plocha);
         QVERIFY(g.form->KtoHra);
         const int pauses = g.recorder.pauses.size();
-        QCoreApplication::sendPostedEvents(g.form->Image4);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
         QCOMPARE(g.Board().FaceUp().size(), 0);
         QVERIFY(!g.form->Timer1->Enabled());
         QCOMPARE(g.recorder.pauses.size(), pauses);
 
-        clock.now += 200;
-        click(g.Board().Miss().first);
-        QCOMPARE(g.Board().FaceUp().size(), 1);
+        input.Click(g.Board().Miss().first);
+        QTRY_COMPARE(g.Board().FaceUp().size(), 1);
         QVERIFY(g.form->Timer1->Enabled());
     }
 
-    // Presses made during the player's own pause are handled afterwards.
-    void pressDuringPlayersPauseIsHandled() {
-        ManualClock clock;
-        Started g(2, 1);
+    // A close asked for by the window system during a pause waits for the
+    // pause and the rest of the release, then closes the window.
+    void closeDuringPauseClosesAfterIt() {
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        const auto restore = qScopeGuard([] { QGuiApplication::setQuitOnLastWindowClosed(true); });
+        Started g(1, 1);
         g.Watch();
-        const auto [a, b] = g.Board().Miss();
+        bool openInside = false;
         g.recorder.during = [&](const Pause &) {
-            clock.now += 1000;
-            QCoreApplication::postEvent(
-                g.form->Image4, mouseEvent(QEvent::MouseButtonPress, a, clock.now - 300).release());
+            if (g.recorder.seen.size() != 1)
+                return;
+            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                g.form->windowHandle());
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            openInside = g.form->isVisible();
         };
-        QApplication::sendEvent(g.form->Image4,
-                                mouseEvent(QEvent::MouseButtonPress, a, clock.now).get());
-        g.Release();
-        g.Press(b);
-        g.Release();
+        g.ClickMiss();
+        QVERIFY(openInside);
+        // The release ran to its end: the computer has played and the player moves.
+        QVERIFY(g.recorder.pauses.size() >= 2);
+        QVERIFY(g.form->KtoHra);
         QCOMPARE(g.Board().FaceUp().size(), 0);
-        QCoreApplication::sendPostedEvents(g.form->Image4);
-        QCOMPARE(g.Board().FaceUp().size(), 1); // player 2's first card
-        QCOMPARE(g.form->Label8->text(), QString("Hráč 2"));
+        QTRY_VERIFY(!g.form->isVisible());
     }
 
     // The seconds a turn may take: 30, 15 and 5 by level.
@@ -640,7 +677,7 @@ private slots:
         g.Click(pair[0]);
         g.Press(pair[1]);
         g.pictures.Remove("pozadie.bmp");
-        platform::Guard([&] { g.Release(); }); // as the event would run it
+        platform::Guard(g.script, [&] { g.Release(); }); // as the event would run it
         QCOMPARE(g.script.errors.size(), 1);
         QVERIFY(g.script.errors[0].contains("pozadie.bmp"));
         QCOMPARE(g.form->Skore1, 0); // not scored
@@ -790,7 +827,7 @@ private slots:
         }
         const QImage picture = g.form->Image4->Picture().copy();
         g.script.fileAnswers.push_back(name);
-        platform::Guard([&] {
+        platform::Guard(g.script, [&] {
             if (command == "save")
                 g.form->Button2Click();
             else
@@ -824,6 +861,32 @@ private slots:
         QCOMPARE(g.script.messages, QStringList{"Nie je čo uložiť: žiadna hra práve neprebieha."});
     }
 
+    // The player's time runs out while the save dialog is open, and the
+    // computer finds the last pair: the box of the result comes over the
+    // dialog, and the chosen file is not written.
+    void saveWhoseGameEndsWhileItsDialogIsOpen() {
+        Started g(1, 1);
+        g.KeepOnly({0});
+        const QList<Cell> last = g.Board().CellsOf(0);
+        g.Press(last[0]);
+        QVERIFY(g.form->Timer1->Enabled());
+        bool ran = false;
+        g.script.whileOpen = [&] {
+            if (std::exchange(ran, true))
+                return; // the result's box opens inside this one
+            g.Tick(g.form->Interval);
+        };
+        const QString name = g.pictures.Path("hra");
+        g.script.fileAnswers.push_back(name);
+        g.form->Button2Click();
+        QVERIFY(!g.form->Plocha);
+        QCOMPARE(g.script.fileDialogs, QStringList{"save"});
+        QCOMPARE(g.script.messages,
+                 (QStringList{"Vyhral Hráč 2 so skóre 1",
+                              "Nie je čo uložiť: žiadna hra práve neprebieha."}));
+        QVERIFY(!QFile::exists(name + ".txt"));
+    }
+
     void loadAfterFinishedGameBuildsBoard() {
         Started g(1, 1);
         const QString name = g.pictures.Path("hra");
@@ -833,6 +896,12 @@ private slots:
         const QList<Cell> last = g.Board().CellsOf(3);
         g.Click(last[0]);
         g.Click(last[1]);
+        QVERIFY(!g.form->Plocha);
+
+        // A file that fails leaves no board behind.
+        g.script.fileAnswers.push_back(g.pictures.Path("none.txt"));
+        platform::Guard(g.script, [&] { g.form->Button3Click(); });
+        QCOMPARE(g.script.errors.size(), 1);
         QVERIFY(!g.form->Plocha);
 
         g.script.fileAnswers.push_back(name + ".txt");
@@ -871,35 +940,6 @@ private slots:
         QCOMPARE(g.form->Label6->text(), QString("2"));
         QCOMPARE(g.script.messages, QStringList{"Vyhral Hráč 2 so skóre 2"});
         QVERIFY(!g.form->Plocha);
-    }
-
-    // A key made while the computer plays is dropped when it arrives, as a
-    // press would be; a key made later turns a card.
-    void keyDuringComputersTurnTurnsNothing() {
-        ManualClock clock;
-        Started g(1, 1);
-        const auto [a, b] = g.Board().Miss();
-        g.Click(a);
-        bool queued = false;
-        g.recorder.during = [&](const Pause &) {
-            clock.now += 1000;
-            if (g.recorder.pauses.size() != 2)
-                return;
-            auto key = std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
-            key->setTimestamp(clock.now - 300);
-            QCoreApplication::postEvent(g.form->Image4, key.release());
-            queued = true;
-        };
-        g.Click(b);
-        QVERIFY(queued);
-        QVERIFY(g.form->KtoHra);
-        QCoreApplication::sendPostedEvents(g.form->Image4);
-        QCOMPARE(g.Board().FaceUp().size(), 0);
-        QVERIFY(!g.form->Timer1->Enabled());
-
-        clock.now += 200;
-        keysTo(*g.form, g.Board().Miss().first);
-        QCOMPARE(g.Board().FaceUp().size(), 1);
     }
 
     // Keys that do nothing to the game: a held key repeats no turn, and keys

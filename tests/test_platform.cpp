@@ -1,9 +1,11 @@
 // The platform pieces the window is built from: the timer, message boxes, the
 // error display, file dialogs and the picture control.
+#include "dialog_script.h"
 #include "platform/dialogs.h"
 #include "platform/errordisplay.h"
 #include "platform/errors.h"
 #include "platform/image.h"
+#include "platform/pause.h"
 #include "platform/timer.h"
 
 #include <QApplication>
@@ -62,10 +64,9 @@ class TestPlatform : public QObject {
     Q_OBJECT
 
 private slots:
-    void timerComesEnabledWithOneSecond() {
-        TTimer timer;
+    void timerComesEnabled() {
+        TTimer timer(1000, nullptr);
         QVERIFY(timer.Enabled());
-        QCOMPARE(timer.Interval(), 1000);
         timer.SetEnabled(false);
         QVERIFY(!timer.Enabled());
     }
@@ -80,11 +81,11 @@ private slots:
     }
     void timerTicksInTime() {
         QFETCH(QString, action);
-        TTimer timer;
+        TTimer timer(1000, nullptr);
         QElapsedTimer clock;
         clock.start();
         QList<qint64> ticks;
-        timer.OnTimer = [&] { ticks << clock.elapsed(); };
+        QObject::connect(&timer, &TTimer::ticked, [&] { ticks << clock.elapsed(); });
         qint64 changedAt = -1;
         QTimer::singleShot(500, Qt::PreciseTimer, [&] {
             changedAt = clock.elapsed();
@@ -114,25 +115,63 @@ private slots:
             QVERIFY2(ticks[0] >= changedAt + 995, qPrintable(when));
     }
 
+    // A pause runs the event loop for its length: what was changed before it
+    // is painted inside it. A tick that comes due meanwhile waits for its end
+    // and comes once, unless the timer was stopped first.
+    void pauseHoldsTicksAndPaints_data() {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("still running: one tick after") << false;
+        QTest::newRow("stopped before its end: none") << true;
+    }
+    void pauseHoldsTicksAndPaints() {
+        QFETCH(bool, stopped);
+        platform::TPause pause;
+        TTimer timer(200, nullptr);
+        QObject::connect(&pause, &platform::TPause::begun, &timer, &TTimer::Hold);
+        QObject::connect(&pause, &platform::TPause::ended, &timer, &TTimer::Release);
+        int inside = 0, after = 0;
+        QObject::connect(&timer, &TTimer::ticked, [&] { ++(pause.Active() ? inside : after); });
+
+        QWidget window;
+        window.resize(200, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        PaintRecorder painted;
+        window.installEventFilter(&painted);
+        window.update();
+
+        QElapsedTimer waited;
+        waited.start();
+        pause.Wait(500); // more than two intervals
+        QVERIFY(waited.elapsed() >= 500);
+        QVERIFY(!pause.Active());
+        QVERIFY(!painted.regions.isEmpty());
+        QCOMPARE(inside, 0);
+        QCOMPARE(after, 0);
+        if (stopped)
+            timer.SetEnabled(false);
+        QCoreApplication::sendPostedEvents(&timer);
+        QCOMPARE(after, stopped ? 0 : 1);
+    }
+
     // The box is modal, yet the timer goes on ticking while it is open: here the
     // third tick is what closes it.
     void messageBoxKeepsTimerTicking() {
         ModalWatchdog watchdog;
-        TTimer timer;
-        timer.SetEnabled(false);
-        timer.SetInterval(1);
+        TTimer timer(1, nullptr);
         QString title, text;
         int ticksWhileOpen = 0;
-        timer.OnTimer = [&] {
+        QObject::connect(&timer, &TTimer::ticked, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box || ++ticksWhileOpen < 3)
                 return;
             title = box->windowTitle();
             text = box->text();
             box->close();
-        };
+        });
         timer.SetEnabled(true);
-        platform::ShowMessage(QStringLiteral("Uloženie prebehlo úspešne"));
+        platform::QtPrompts prompts;
+        prompts.ShowMessage(QStringLiteral("Uloženie prebehlo úspešne"));
         QVERIFY(!watchdog.Fired());
         QCOMPARE(ticksWhileOpen, 3);
         QCOMPARE(title, QStringLiteral("project1"));
@@ -153,7 +192,9 @@ private slots:
                 buttons << b->text();
             box->defaultButton()->click();
         });
-        platform::Guard([] { throw platform::PictureError(QStringLiteral("Chýba obrázok.")); });
+        platform::QtPrompts prompts;
+        platform::Guard(prompts,
+                        [] { throw platform::PictureError(QStringLiteral("Chýba obrázok.")); });
         QVERIFY(!watchdog.Fired());
         QCOMPARE(title, QStringLiteral("project1"));
         QCOMPARE(text, QStringLiteral("Chýba obrázok."));
@@ -164,12 +205,12 @@ private slots:
 
     // Whatever a handler throws stops it there and reaches the display only.
     void guardStopsTheHandlerAndShowsTheError() {
-        platform::ScopedDialogScript script;
+        DialogScript script;
         platform::Guard(
-            [] { throw platform::ConvertError(QStringLiteral("\"x\" nie je číslo.")); });
-        platform::Guard([] { throw std::runtime_error("disk full"); });
+            script, [] { throw platform::ConvertError(QStringLiteral("\"x\" nie je číslo.")); });
+        platform::Guard(script, [] { throw std::runtime_error("disk full"); });
         QPushButton source;
-        QObject::connect(&source, &QPushButton::clicked, platform::Guarded([] {
+        QObject::connect(&source, &QPushButton::clicked, platform::Guarded(script, [] {
             throw platform::InOutError(QStringLiteral("I/O"));
         }));
         source.click();
@@ -178,10 +219,10 @@ private slots:
     }
 
     void fileDialogsFromScript() {
-        platform::ScopedDialogScript script;
+        DialogScript script;
         script.fileAnswers = {QStringLiteral("hra"), std::nullopt};
-        platform::TSaveDialog save;
-        platform::TOpenDialog open;
+        platform::TSaveDialog save(script);
+        platform::TOpenDialog open(script);
         QVERIFY(save.Execute());
         QCOMPARE(save.FileName, QDir::current().absoluteFilePath(QStringLiteral("hra")));
         QVERIFY(!open.Execute());
@@ -215,8 +256,9 @@ private slots:
         });
         // A question box would block; the watchdog closes it and the test fails.
         ModalWatchdog watchdog(2000);
-        platform::TOpenDialog open;
-        platform::TSaveDialog saveDialog;
+        platform::QtPrompts prompts;
+        platform::TOpenDialog open(prompts);
+        platform::TSaveDialog saveDialog(prompts);
         platform::TFileDialog &dialog =
             save ? static_cast<platform::TFileDialog &>(saveDialog) : open;
         QVERIFY(dialog.Execute());
@@ -308,12 +350,14 @@ private slots:
             QPoint at;
         };
         QList<Call> downs, ups;
-        image.OnMouseDown = [&](Qt::MouseButton b, Qt::MouseButtons h, int x, int y) {
-            downs << Call{b, h, {x, y}};
-        };
-        image.OnMouseUp = [&](Qt::MouseButton b, Qt::MouseButtons h, int x, int y) {
-            ups << Call{b, h, {x, y}};
-        };
+        QObject::connect(&image, &TImage::mousePressed,
+                         [&](Qt::MouseButton b, Qt::MouseButtons h, int x, int y) {
+                             downs << Call{b, h, {x, y}};
+                         });
+        QObject::connect(&image, &TImage::mouseReleased,
+                         [&](Qt::MouseButton b, Qt::MouseButtons h, int x, int y) {
+                             ups << Call{b, h, {x, y}};
+                         });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 

@@ -67,7 +67,10 @@ private slots:
     }
 
     void saveDialogReadsSlovak() {
-        const QStringList texts = textsOfModal([] { platform::TSaveDialog().Execute(); });
+        const QStringList texts = textsOfModal([] {
+            platform::QtPrompts prompts;
+            platform::TSaveDialog(prompts).Execute();
+        });
         for (const char *slovak : {"Hľadať v:", "Uložiť", "Zrušiť"})
             QVERIFY2(texts.contains(QString::fromUtf8(slovak)), qPrintable(texts.join(" | ")));
         for (const char *english : {"Look in:", "Save", "Cancel", "File name:"})
@@ -75,7 +78,10 @@ private slots:
     }
 
     void openDialogReadsSlovak() {
-        const QStringList texts = textsOfModal([] { platform::TOpenDialog().Execute(); });
+        const QStringList texts = textsOfModal([] {
+            platform::QtPrompts prompts;
+            platform::TOpenDialog(prompts).Execute();
+        });
         for (const char *slovak : {"Hľadať v:", "Otvoriť", "Zrušiť"})
             QVERIFY2(texts.contains(QString::fromUtf8(slovak)), qPrintable(texts.join(" | ")));
     }

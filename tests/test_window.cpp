@@ -9,7 +9,9 @@
 #include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImageReader>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 
@@ -20,9 +22,23 @@ QString captionOf(QWidget *w) {
         return l->text();
     if (auto *g = qobject_cast<QGroupBox *>(w))
         return g->title();
-    if (auto *p = qobject_cast<platform::TPanel *>(w))
-        return p->Caption();
     return QString();
+}
+
+// Whether the panel, drawn without its children, looks as a panel of its size
+// and font looks with this caption.
+bool paintsCaption(platform::TPanel *panel, const QString &caption) {
+    platform::TPanel reference;
+    reference.setFont(panel->font());
+    reference.resize(panel->size());
+    reference.SetCaption(caption);
+    auto drawn = [](QWidget *w) {
+        QImage image(w->size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        w->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        return image;
+    };
+    return drawn(panel) == drawn(&reference);
 }
 
 // The names of a set's faces, as the program carries them.
@@ -111,7 +127,12 @@ private slots:
         } else {
             QCOMPARE(actual, geometry);
         }
-        QCOMPARE(captionOf(control), caption);
+        if (auto *panel = qobject_cast<platform::TPanel *>(control)) {
+            QVERIFY(paintsCaption(panel, caption));
+            QVERIFY(!paintsCaption(panel, QString()));
+        } else {
+            QCOMPARE(captionOf(control), caption);
+        }
         QVERIFY(control->isVisibleTo(game.form.get()));
     }
 
@@ -136,7 +157,7 @@ private slots:
         QCOMPARE(form.ScrollBar1->maximum(), 3);
         QCOMPARE(form.ScrollBar1->singleStep(), 1);
         QCOMPARE(form.ScrollBar1->pageStep(), 1);
-        QCOMPARE(form.Timer1->Interval(), 1000);
+        QCOMPARE(form.Timer1->findChild<QTimer *>()->interval(), 1000);
 
         // Each preview is its own 100 x 100 picture carried with the program.
         const QImage previews[] = {form.Image1->Picture(), form.Image2->Picture(),
@@ -234,8 +255,8 @@ private slots:
         pictures.WriteSheet(QStringLiteral("kartix1.bmp"));
         pictures.WriteBack();
         pictures.Remove(missing);
-        platform::ScopedDialogScript script;
-        TForm1 form;
+        DialogScript script;
+        TForm1 form(script);
 
         QCOMPARE(script.errors.size(), 1);
         QVERIFY2(script.errors.first().contains(missing == QStringLiteral("pozadie.bmp")
@@ -260,23 +281,18 @@ private slots:
         QCOMPARE(form.Image4->width(), 500);
     }
 
-    void startUpChecksTheSheetWithoutDecodingIt_data() {
+    // The start-up board deals its faces like any other: a sheet that cannot
+    // be decoded is refused before the window opens, however sound its header.
+    void startUpReadsTheWholeSheet_data() {
         QTest::addColumn<QString>("damage");
-        QTest::addColumn<bool>("refusedAtStartUp");
         QTest::addColumn<QString>("why");
-        // The header tells the reader all it needs: refused before the window opens.
-        QTest::newRow("cut short")
-            << QStringLiteral("cut") << true << QStringLiteral("súbor je kratší");
-        QTest::newRow("no picture")
-            << QStringLiteral("text") << true << QStringLiteral("nie je obrázok");
-        // Only decoding finds it; the start-up board never shows a face, so the
-        // first game from that sheet is where it is said.
-        QTest::newRow("pixels damaged") << QStringLiteral("pixels") << false
-                                        << QStringLiteral("nie je obrázok alebo je poškodený");
+        QTest::newRow("cut short") << QStringLiteral("cut") << QStringLiteral("súbor je kratší");
+        QTest::newRow("no picture") << QStringLiteral("text") << QStringLiteral("nie je obrázok");
+        QTest::newRow("sound header, pixels damaged")
+            << QStringLiteral("pixels") << QStringLiteral("nie je obrázok alebo je poškodený");
     }
-    void startUpChecksTheSheetWithoutDecodingIt() {
+    void startUpReadsTheWholeSheet() {
         QFETCH(QString, damage);
-        QFETCH(bool, refusedAtStartUp);
         QFETCH(QString, why);
         PictureFixture pictures;
         pictures.WriteSheet(QStringLiteral("kartix1.bmp"));
@@ -289,7 +305,7 @@ private slots:
             sheet.write("no picture here\n");
             sheet.close();
         } else {
-            // A PNG with a sound header whose compressed pixels are broken.
+            // A PNG whose header gives its size but whose compressed pixels are broken.
             QImage image(1800, 100, QImage::Format_RGB32);
             image.fill(Qt::red);
             QByteArray png;
@@ -303,28 +319,17 @@ private slots:
             QVERIFY(sheet.open(QIODevice::WriteOnly | QIODevice::Truncate));
             sheet.write(png);
             sheet.close();
+            QImageReader header(pictures.Path(QStringLiteral("kartix1.bmp")));
+            QCOMPARE(header.size(), QSize(1800, 100));
         }
-        platform::ScopedDialogScript script;
-        TForm1 form;
-        if (refusedAtStartUp) {
-            QCOMPARE(script.errors.size(), 1);
-            QVERIFY2(script.errors.first().contains(QStringLiteral("Kartix1.Bmp")) &&
-                         script.errors.first().contains(why),
-                     qPrintable(script.errors.first()));
-            QVERIFY(!form.Plocha);
-            return;
-        }
-        QVERIFY2(script.errors.isEmpty(), qPrintable(script.errors.value(0)));
-        QVERIFY(form.Plocha);
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 5; ++c)
-                QCOMPARE(Shows(form.Image4->Picture(), {r, c}), -1);
-        form.Button1->click();
+        DialogScript script;
+        TForm1 form(script);
         QCOMPARE(script.errors.size(), 1);
-        QVERIFY2(script.errors.first().contains(QStringLiteral("kartix1.bmp")) &&
+        QVERIFY2(script.errors.first().contains(QStringLiteral("Kartix1.Bmp")) &&
                      script.errors.first().contains(why),
                  qPrintable(script.errors.first()));
-        QCOMPARE(form.Hraci, 0); // the start-up board stays, unplayed
+        QVERIFY(!form.Plocha);
+        QCOMPARE(form.Image4->width(), 902);
     }
 
     void newGameSettings_data() {
@@ -586,10 +591,9 @@ private slots:
     // What a screen reader is told as the game goes, in words: the board's
     // description holds the news of the last event.
     void newsOfTheGame() {
-        platform::SetSleepFunction([](int) {}); // the pauses are not what is tested
-        const auto restore = qScopeGuard([] { platform::SetSleepFunction({}); });
         Game game;
         TForm1 &form = *game.form;
+        form.turnPause->SetClock([](int) {}); // the pauses are not what is tested
         game.Choose(2, 1, 2, 5);
         form.Button1Click();
         QAccessibleInterface *board = QAccessible::queryAccessibleInterface(form.Image4);
@@ -619,16 +623,17 @@ private slots:
         QCOMPARE(news(), QString("Na ťahu je: Hráč 2"));
     }
 
-    // The news of one event tells all of it, the computer's turn included,
-    // since a reader may not ask before the cards have turned back.
+    // A reader can ask during each pause: the news then tells the cards up
+    // and who moves, the computer's turn included; a found pair and the score
+    // follow as they change.
     void newsOfTheComputersTurn() {
-        platform::SetSleepFunction([](int) {});
-        const auto restore = qScopeGuard([] { platform::SetSleepFunction({}); });
         Game game;
         TForm1 &form = *game.form;
+        QAccessibleInterface *board = QAccessible::queryAccessibleInterface(form.Image4);
+        QStringList heard;
+        form.turnPause->SetClock([&](int) { heard << board->text(QAccessible::Description); });
         game.Choose(1, 3, 1, 5);
         form.Button1Click();
-        QAccessibleInterface *board = QAccessible::queryAccessibleInterface(form.Image4);
         QCoreApplication::processEvents();
         const QStringList names = faceNames(1);
         game.KeepOnly({0, 9}); // the computer finds both pairs at once
@@ -637,15 +642,16 @@ private slots:
         game.Click(game.Board().CellsOf(9)[0]); // a miss, then the computer wins
         QCoreApplication::processEvents();
         QCOMPARE(game.script.messages, QStringList{"Vyhral Hráč 2 so skóre 2"});
-        const QString news = board->text(QAccessible::Description);
-        QVERIFY2(news.startsWith("Otočená karta: " + names[9] + ". ") &&
-                     news.contains("Na ťahu je: Počítač. "),
-                 qPrintable(news));
-        QCOMPARE(news.count("Otočená karta: " + names[0]), 2);
-        QCOMPARE(news.count("Otočená karta: " + names[9]), 3);
-        QCOMPARE(news.count("Nájdený pár: "), 2);
-        QVERIFY2(news.contains("Skóre Hráča 2: 1") && news.endsWith("Skóre Hráča 2: 2"),
-                 qPrintable(news));
+        // The player's miss, then each of the computer's pairs with its two faces.
+        QCOMPARE(heard.size(), 3);
+        QCOMPARE(heard[0], "Otočená karta: " + names[9]);
+        QCOMPARE(heard[1].count("Otočená karta: "), 2);
+        QCOMPARE(heard[2].count("Otočená karta: "), 2);
+        QVERIFY2(heard[2].startsWith("Nájdený pár: ") && heard[2].endsWith("Skóre Hráča 2: 1"),
+                 qPrintable(heard[2]));
+        const QString last = board->text(QAccessible::Description);
+        QVERIFY2(last.startsWith("Nájdený pár: ") && last.endsWith("Skóre Hráča 2: 2"),
+                 qPrintable(last));
         // The finished board reads as found, as it shows.
         QCOMPARE(board->tableInterface()->cellAt(0, 0)->text(QAccessible::Name),
                  QString("Nájdená"));
@@ -676,10 +682,23 @@ private slots:
         form.ScrollBar1->setValue(3);
         QCOMPARE(nameOf(form.ScrollBar1), QString("Obtiažnosť: Ťažká"));
         QCOMPARE(nameOf(form.Button1), QString("Nová hra"));
-        QAccessibleInterface *turn = QAccessible::queryAccessibleInterface(form.Label8);
-        QCOMPARE(turn->text(QAccessible::Name), QString("Na ťahu je"));
-        QCOMPARE(turn->childCount(), 1);
-        QCOMPARE(turn->child(0)->text(QAccessible::Name), QString("Hráč 1"));
+        // Panels are groups: a reader takes a frame for a window of its own
+        // and keeps quiet about the focus inside it.
+        QCOMPARE(QAccessible::queryAccessibleInterface(form.Panel1)->role(), QAccessible::Grouping);
+        QCOMPARE(QAccessible::queryAccessibleInterface(form.Panel2)->role(), QAccessible::Grouping);
+        // A value reads with its caption, and follows it; the caption labels it,
+        // so a reader does not read it twice.
+        auto shown = [](platform::TLabel *label) {
+            QAccessibleInterface *outer = QAccessible::queryAccessibleInterface(label);
+            return outer->childCount() == 1 ? outer->child(0) : nullptr;
+        };
+        QCOMPARE(shown(form.Label8)->text(QAccessible::Name), QString("Na ťahu je: Hráč 1"));
+        form.Label6->setText("3");
+        QCOMPARE(shown(form.Label6)->text(QAccessible::Name), QString("Skóre Hráča 2: 3"));
+        const auto related = shown(form.Label7)->relations();
+        QVERIFY(std::any_of(related.begin(), related.end(),
+                            [&](const auto &r) { return r.first->object() == form.Label8; }));
+        QVERIFY(shown(form.Label8)->relations().isEmpty());
     }
 
     // A click on a preview picture chooses its set.

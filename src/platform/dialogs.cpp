@@ -8,44 +8,20 @@
 
 namespace platform {
 
-namespace {
-DialogScript *script = nullptr;
-
-// The folder of the last chosen file, where the next dialog opens.
-QString lastFolder;
-} // namespace
-
-void SetDialogScript(DialogScript *s) {
-    script = s;
-}
-
-DialogScript *CurrentDialogScript() {
-    return script;
-}
-
 bool TFileDialog::Execute() {
-    const bool save = kind_ == Kind::Save;
-    if (script) {
-        script->fileDialogs << (save ? QStringLiteral("save") : QStringLiteral("open"));
-        if (script->whileOpen)
-            script->whileOpen();
-        std::optional<QString> answer;
-        if (!script->fileAnswers.empty()) {
-            answer = script->fileAnswers.front();
-            script->fileAnswers.pop_front();
-        }
-        if (!answer)
-            return false;
-        FileName = QFileInfo(*answer).absoluteFilePath();
-        return true;
-    }
+    const std::optional<QString> chosen = prompts_.ChooseFile(parent_, kind_);
+    if (!chosen)
+        return false;
+    FileName = *chosen;
+    return true;
+}
 
-    // The first dialog opens in the working folder, or in the home folder when
-    // the game runs from an installed, read-only folder.
-    QString folder = lastFolder;
+std::optional<QString> QtPrompts::ChooseFile(QWidget *parent, FileKind kind) {
+    const bool save = kind == FileKind::Save;
+    QString folder = lastFolder_;
     if (folder.isEmpty() && !QFileInfo(QDir::currentPath()).isWritable())
         folder = QDir::homePath();
-    QFileDialog dialog(parent_,
+    QFileDialog dialog(parent,
                        save ? QStringLiteral("Save file as") : QStringLiteral("Open existing file"),
                        folder);
     // The same dialog on every desktop, and one that lists every file.
@@ -59,19 +35,13 @@ bool TFileDialog::Execute() {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    FileName = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
-    lastFolder = QFileInfo(FileName).absolutePath();
-    return true;
+        return std::nullopt;
+    const QString chosen = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
+    lastFolder_ = QFileInfo(chosen).absolutePath();
+    return chosen;
 }
 
-void ShowMessage(const QString &text) {
-    if (script) {
-        script->messages << text;
-        if (script->whileOpen)
-            script->whileOpen();
-        return;
-    }
+void QtPrompts::ShowMessage(const QString &text) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("project1"), text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();

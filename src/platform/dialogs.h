@@ -1,16 +1,46 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
-#include <deque>
-#include <functional>
 #include <optional>
 
 class QWidget;
 
 namespace platform {
 
-// File dialogs: Qt's own dialog, every file listed, no extension added.
+// The modal windows a handler waits on: file dialogs, message boxes and the
+// error display. The program shows Qt's own (QtPrompts); the tests answer in
+// their place without opening a window.
+class Prompts {
+public:
+    enum class FileKind { Open, Save };
+
+    virtual ~Prompts() = default;
+    // The full path of the file the user chose, or nullopt when cancelled.
+    virtual std::optional<QString> ChooseFile(QWidget *parent, FileKind kind) = 0;
+    // A box with the text and one button.
+    virtual void ShowMessage(const QString &text) = 0;
+    // The default error display: the user goes on or ends the program at once.
+    virtual void ShowError(const QString &message) = 0;
+};
+
+// Qt's own dialogs and boxes, modal; the event loop, timers included, keeps
+// running while one is open.
+class QtPrompts : public Prompts {
+public:
+    // Qt's file dialog, every file listed, no extension added. The first one
+    // opens in the working folder (the home folder when that is read-only),
+    // each later one in the folder of the file chosen last.
+    std::optional<QString> ChooseFile(QWidget *parent, FileKind kind) override;
+    // Titled "project1".
+    void ShowMessage(const QString &text) override;
+    // Titled "project1", with the buttons "Pokračovať" and "Ukončiť program".
+    void ShowError(const QString &message) override;
+
+private:
+    QString lastFolder_;
+};
+
+// A file dialog as the window holds it: Execute, then FileName.
 class TFileDialog {
 public:
     // Shows the dialog modally; true when the user confirmed a name, which
@@ -19,56 +49,27 @@ public:
     QString FileName;
 
 protected:
-    enum class Kind { Open, Save };
-    TFileDialog(QWidget *parent, Kind kind) : parent_(parent), kind_(kind) {}
+    TFileDialog(Prompts &prompts, QWidget *parent, Prompts::FileKind kind)
+        : prompts_(prompts), parent_(parent), kind_(kind) {}
 
 private:
+    Prompts &prompts_;
     QWidget *parent_;
-    Kind kind_;
+    Prompts::FileKind kind_;
 };
 
 // Accepts names of files that do not exist yet.
 class TOpenDialog : public TFileDialog {
 public:
-    explicit TOpenDialog(QWidget *parent = nullptr) : TFileDialog(parent, Kind::Open) {}
+    explicit TOpenDialog(Prompts &prompts, QWidget *parent = nullptr)
+        : TFileDialog(prompts, parent, Prompts::FileKind::Open) {}
 };
 
 // Replaces an existing file without asking.
 class TSaveDialog : public TFileDialog {
 public:
-    explicit TSaveDialog(QWidget *parent = nullptr) : TFileDialog(parent, Kind::Save) {}
-};
-
-// A modal message box with one button. The event loop, timers included, keeps
-// running while it is open.
-void ShowMessage(const QString &text);
-
-// Tests install a script so that dialogs, message boxes and the error display
-// answer from it and never open a window.
-struct DialogScript {
-    // One answer per file dialog, taken from the front: a file name, or
-    // nullopt for cancel. An empty queue cancels.
-    std::deque<std::optional<QString>> fileAnswers;
-    // Runs inside every scripted dialog and box, where a real one would run the
-    // event loop (a timer tick, for example).
-    std::function<void()> whileOpen;
-
-    QStringList fileDialogs; // "open" or "save", one per Execute
-    QStringList messages;    // texts given to ShowMessage
-    QStringList errors;      // messages given to the error display
-};
-
-// nullptr restores the real dialogs.
-void SetDialogScript(DialogScript *script);
-DialogScript *CurrentDialogScript();
-
-// Installs a script for its lifetime.
-class ScopedDialogScript : public DialogScript {
-public:
-    ScopedDialogScript() { SetDialogScript(this); }
-    ~ScopedDialogScript() { SetDialogScript(nullptr); }
-    ScopedDialogScript(const ScopedDialogScript &) = delete;
-    ScopedDialogScript &operator=(const ScopedDialogScript &) = delete;
+    explicit TSaveDialog(Prompts &prompts, QWidget *parent = nullptr)
+        : TFileDialog(prompts, parent, Prompts::FileKind::Save) {}
 };
 
 } // namespace platform

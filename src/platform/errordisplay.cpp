@@ -1,7 +1,5 @@
 #include "platform/errordisplay.h"
 
-#include "platform/dialogs.h"
-
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -9,13 +7,7 @@
 
 namespace platform {
 
-void ShowError(const QString &message) {
-    if (DialogScript *script = CurrentDialogScript()) {
-        script->errors << message;
-        if (script->whileOpen)
-            script->whileOpen();
-        return;
-    }
+void QtPrompts::ShowError(const QString &message) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("project1"), message,
                     QMessageBox::NoButton, QApplication::activeWindow());
     QPushButton *goOn = box.addButton(QStringLiteral("Pokračovať"), QMessageBox::AcceptRole);

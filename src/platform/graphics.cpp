@@ -83,15 +83,10 @@ qint64 bmpDeclaredLength(QFile &file) {
     return pixelsAt + imageSize; // run-length coded: the header gives the size
 }
 
-} // namespace
-
-namespace {
-
 // Opens a picture file for `reader` and checks all that can be judged before
 // decoding: a regular file, a size within bounds, a BMP as long as its header
-// says. Throws PictureError naming the file. Returns the size the header gives
-// (invalid when the format's header tells none).
-QSize openPicture(const QString &fileName, QFile &file, QImageReader &reader) {
+// says. Throws PictureError naming the file.
+void openPicture(const QString &fileName, QFile &file, QImageReader &reader) {
     const QString path = ResolveFileName(fileName);
     if (const QString why = OpenRegularFile(file, path); !why.isEmpty())
         throw PictureError(CannotReadPicture(fileName, why));
@@ -127,21 +122,9 @@ QSize openPicture(const QString &fileName, QFile &file, QImageReader &reader) {
                                      "bajtov, hlavička udáva %2)")
                           .arg(file.size())
                           .arg(declared)));
-    return size;
-}
-
-QString NotAPicture() {
-    return QStringLiteral("súbor nie je obrázok alebo je poškodený");
 }
 
 } // namespace
-
-void TBitmap::CheckFile(const QString &fileName) {
-    QFile file;
-    QImageReader reader;
-    if (!openPicture(fileName, file, reader).isValid())
-        throw PictureError(CannotReadPicture(fileName, NotAPicture()));
-}
 
 TBitmap TBitmap::LoadFromFile(const QString &fileName) {
     QFile file;
@@ -153,7 +136,7 @@ TBitmap TBitmap::LoadFromFile(const QString &fileName) {
     if (image.isNull()) {
         const QString why = reader.error() == QImageReader::DeviceError
                                 ? QStringLiteral("chyba pri čítaní súboru")
-                                : NotAPicture();
+                                : QStringLiteral("súbor nie je obrázok alebo je poškodený");
         throw PictureError(CannotReadPicture(fileName, why));
     }
     // Opaque pictures in another format are converted once here, so that every

@@ -21,9 +21,6 @@ public:
     // 16384 pixels a side or 64 MiB decoded (judged from its header, before
     // decoding), shorter than its header says, or cannot be decoded.
     static TBitmap LoadFromFile(const QString &fileName);
-    // Makes every check LoadFromFile makes short of decoding the pixels (the
-    // header must give a size), and throws as it does.
-    static void CheckFile(const QString &fileName);
 
     // The part [x, x + width) x [y, y + height) on a white ground: what drawing
     // this picture at (-x, -y) on a new white picture of that size shows.
@@ -33,7 +30,6 @@ public:
     int Width() const { return image_.width(); }
     int Height() const { return image_.height(); }
     const QImage &Image() const { return image_; }
-    QImage &Image() { return image_; }
 
 private:
     explicit TBitmap(QImage image) : image_(std::move(image)) {}
@@ -47,8 +43,6 @@ public:
 
     void SetBrushColor(QColor color) { brush_ = color; }
     void SetPenColor(QColor color) { pen_ = color; }
-    QColor BrushColor() const { return brush_; }
-    QColor PenColor() const { return pen_; }
 
     // Draws the picture with its top-left corner at (x, y), at natural size,
     // clipped to the surface. Its pixels replace those under it, transparent

@@ -1,7 +1,5 @@
 #include "platform/image.h"
 
-#include "platform/random.h"
-
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,75 +7,7 @@
 
 namespace platform {
 
-namespace {
-
-// Input events carry the window system's timestamps, in milliseconds of a
-// clock of its own. Every input event the program receives bounds the
-// difference between that clock and the tick count: it was made no later than
-// it arrived. The least difference seen tells, for a later event, when it was
-// made in ticks, at worst a little late. Differences wrap at 32 bits, as both
-// clocks do.
-class InputClock : public QObject {
-public:
-    explicit InputClock(QObject *parent) : QObject(parent) {}
-
-    static InputClock *Instance() {
-        static InputClock *clock = [] {
-            auto *c = new InputClock(QCoreApplication::instance());
-            QCoreApplication::instance()->installEventFilter(c);
-            return c;
-        }();
-        return clock;
-    }
-
-    // The tick at which the event was made, when the clocks are known.
-    std::optional<uint32_t> MadeAt(const QInputEvent *event) {
-        learn(event);
-        if (!offset_ || event->timestamp() == 0)
-            return std::nullopt;
-        return static_cast<uint32_t>(event->timestamp()) + *offset_;
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Wheel:
-            learn(static_cast<const QInputEvent *>(event));
-            break;
-        default:
-            break;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void learn(const QInputEvent *event) {
-        if (event->timestamp() == 0)
-            return;
-        const uint32_t offset = TickCount() - static_cast<uint32_t>(event->timestamp());
-        if (!offset_ || static_cast<int32_t>(offset - *offset_) < 0)
-            offset_ = offset;
-    }
-
-    std::optional<uint32_t> offset_;
-};
-
-bool within(uint32_t tick, std::pair<uint32_t, uint32_t> span) {
-    return static_cast<int32_t>(tick - span.first) >= 0 &&
-           static_cast<int32_t>(span.second - tick) >= 0;
-}
-
-} // namespace
-
-TImage::TImage(QWidget *parent) : QWidget(parent) {
-    InputClock::Instance();
-}
+TImage::TImage(QWidget *parent) : QWidget(parent) {}
 
 TImage::~TImage() = default;
 
@@ -88,8 +18,7 @@ TCanvas *TImage::Canvas() {
         canvas_->OnChange = [this](const QRect &rect) {
             changed_ += rect;
             update(rect);
-            if (OnPictureChange)
-                OnPictureChange(rect);
+            emit pictureChanged(rect);
         };
     }
     return canvas_.get();
@@ -157,9 +86,6 @@ void TImage::keyPressEvent(QKeyEvent *event) {
         QWidget::keyPressEvent(event);
         return;
     }
-    // A key made while input was ignored is dropped as a press would be.
-    if (madeWhileIgnored(event))
-        return;
     if (!OnKeyDown(event->key(), event->isAutoRepeat()))
         event->ignore();
 }
@@ -167,62 +93,31 @@ void TImage::keyPressEvent(QKeyEvent *event) {
 void TImage::focusInEvent(QFocusEvent *event) {
     QWidget::focusInEvent(event);
     update(frameBounds());
-    if (OnFocusChange)
-        OnFocusChange(true);
+    emit focusChanged(true);
 }
 
 void TImage::focusOutEvent(QFocusEvent *event) {
     QWidget::focusOutEvent(event);
     update(frameBounds());
-    if (OnFocusChange)
-        OnFocusChange(false);
-}
-
-void TImage::IgnoreInputDuring(const std::function<void()> &blocking) {
-    struct Span {
-        std::optional<std::pair<uint32_t, uint32_t>> &ignored;
-        uint32_t first = TickCount();
-        ~Span() { ignored = std::pair(first, TickCount()); }
-    } span{ignored_};
-    blocking();
-}
-
-bool TImage::madeWhileIgnored(const QInputEvent *event) const {
-    const std::optional<uint32_t> made = InputClock::Instance()->MadeAt(event);
-    return ignored_ && made && within(*made, *ignored_);
+    emit focusChanged(false);
 }
 
 void TImage::mousePressEvent(QMouseEvent *event) {
-    if (!OnMouseDown) {
-        event->ignore();
-        return;
-    }
-    if (madeWhileIgnored(event))
-        return;
     // Qt grabs the mouse for the widget under the press until every button is
     // up; only the left button is meant to capture, which mouseReleaseEvent honours.
     if (event->button() == Qt::LeftButton)
         leftCaptured_ = true;
     const QPoint p = event->position().toPoint();
-    OnMouseDown(event->button(), event->buttons(), p.x(), p.y());
+    emit mousePressed(event->button(), event->buttons(), p.x(), p.y());
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent *event) {
-    if (!OnMouseUp) {
-        event->ignore();
-        return;
-    }
-    if (madeWhileIgnored(event)) {
-        if (event->button() == Qt::LeftButton)
-            leftCaptured_ = false;
-        return;
-    }
     const bool captured = leftCaptured_;
     if (event->button() == Qt::LeftButton)
         leftCaptured_ = false;
     const QPoint p = event->position().toPoint();
     if (captured || rect().contains(p))
-        OnMouseUp(event->button(), event->buttons(), p.x(), p.y());
+        emit mouseReleased(event->button(), event->buttons(), p.x(), p.y());
 }
 
 } // namespace platform

@@ -8,10 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <utility>
-
-class QInputEvent;
 
 class QPainter;
 
@@ -26,10 +23,6 @@ class TImage : public QWidget {
     Q_OBJECT
 
 public:
-    // button: the one pressed or released; held: the buttons down at that moment.
-    using MouseHandler =
-        std::function<void(Qt::MouseButton button, Qt::MouseButtons held, int x, int y)>;
-
     explicit TImage(QWidget *parent = nullptr);
     ~TImage() override;
 
@@ -45,16 +38,9 @@ public:
     // Changes only the control; the picture keeps its size and pixels.
     void SetWidth(int width) { resize(width, height()); }
 
-    MouseHandler OnMouseDown;
-    MouseHandler OnMouseUp;
-
     // A key pressed while the control has focus, and whether it is a repeat of
     // a key held down; returns whether the key was used.
     std::function<bool(int key, bool repeated)> OnKeyDown;
-    // Called on every focus change, after the frame has been shown or hidden.
-    std::function<void(bool focused)> OnFocusChange;
-    // Called after every drawing on the retained picture, with the changed area.
-    std::function<void(const QRect &area)> OnPictureChange;
 
     // A frame shown over the picture while the control has focus. It is drawn
     // on the screen only: the picture's pixels never change. Empty: no frame.
@@ -64,10 +50,14 @@ public:
     // mouse works as before and the frame shows only for the keyboard.
     void SetTabStop(bool stop);
 
-    // Runs `blocking`, which holds the thread. Presses and releases made over
-    // the control meanwhile are queued by the window system; they are dropped
-    // when they arrive, told by their timestamps. Errors pass through.
-    void IgnoreInputDuring(const std::function<void()> &blocking);
+signals:
+    // button: the one pressed or released; held: the buttons down at that moment.
+    void mousePressed(Qt::MouseButton button, Qt::MouseButtons held, int x, int y);
+    void mouseReleased(Qt::MouseButton button, Qt::MouseButtons held, int x, int y);
+    // On every focus change, after the frame has been shown or hidden.
+    void focusChanged(bool focused);
+    // After every drawing on the retained picture, with the changed area.
+    void pictureChanged(const QRect &area);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -86,9 +76,6 @@ private:
     QRegion changed_; // changed by the canvas, not painted yet
     bool leftCaptured_ = false;
     QRect focusFrame_;
-    // Ticks of the last IgnoreInputDuring call, first and last millisecond.
-    std::optional<std::pair<uint32_t, uint32_t>> ignored_;
-    bool madeWhileIgnored(const QInputEvent *event) const;
 };
 
 } // namespace platform

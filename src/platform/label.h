@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QWidget>
-#include <functional>
 
 namespace platform {
 
@@ -19,13 +18,22 @@ public:
     QString text() const { return label_->text(); }
     void setText(const QString &text) {
         label_->setText(text);
+        nameForReaders();
         fit();
-        if (OnTextChange)
-            OnTextChange();
+        emit textSet();
     }
-    // Called after every setText, changed or not.
-    std::function<void()> OnTextChange;
     QSize sizeHint() const override { return label_->sizeHint(); }
+    // A value shown under its caption: a screen reader reads the two as one
+    // ("Skóre Hráča 1: 0"), and skips the caption, which labels this one.
+    void SetCaption(TLabel *caption) {
+        caption_ = caption;
+        caption->label_->setBuddy(this);
+        nameForReaders();
+    }
+
+signals:
+    // After every setText, changed or not.
+    void textSet();
 
 protected:
     void changeEvent(QEvent *event) override {
@@ -36,12 +44,17 @@ protected:
     }
 
 private:
+    void nameForReaders() {
+        if (caption_)
+            label_->setAccessibleName(caption_->text() + QStringLiteral(": ") + label_->text());
+    }
     void fit() {
         label_->adjustSize();
         resize(label_->size());
     }
 
     QLabel *label_;
+    TLabel *caption_ = nullptr;
 };
 
 } // namespace platform

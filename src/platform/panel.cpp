@@ -1,6 +1,27 @@
 #include "platform/panel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QPainter>
+
+namespace {
+
+// A panel only groups controls. Qt shows a frame to assistive technology as a
+// frame, the role of a window, and a screen reader then takes the panel for a
+// window that is not active and keeps quiet about every focus inside it.
+QAccessibleInterface *panelAccessible(const QString &className, QObject *object) {
+    if (className == QLatin1String("platform::TPanel") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Grouping);
+    return nullptr;
+}
+
+void installPanelFactory() {
+    QAccessible::installFactory(panelAccessible);
+}
+Q_COREAPP_STARTUP_FUNCTION(installPanelFactory)
+
+} // namespace
 
 namespace platform {
 

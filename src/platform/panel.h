@@ -12,7 +12,6 @@ class TPanel : public QFrame {
 public:
     explicit TPanel(QWidget *parent = nullptr);
 
-    QString Caption() const { return caption_; }
     void SetCaption(const QString &caption);
 
 protected:

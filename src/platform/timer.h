@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QTimer>
-#include <functional>
 
 namespace platform {
 
@@ -14,21 +13,28 @@ class TTimer : public QObject {
     Q_OBJECT
 
 public:
-    explicit TTimer(QObject *parent = nullptr);
+    TTimer(int milliseconds, QObject *parent);
 
-    bool Enabled() const { return timer_.isActive(); }
+    bool Enabled() const { return timer_->isActive(); }
     void SetEnabled(bool enabled);
 
-    int Interval() const { return timer_.interval(); }
-    // Takes effect at the next start.
-    void SetInterval(int milliseconds) { timer_.setInterval(milliseconds); }
+    // While held, a tick that comes due is kept; at Release it is delivered
+    // once, as soon as the event loop runs, and the next interval starts then,
+    // as for a timer whose thread was blocked. A timer disabled meanwhile
+    // delivers nothing.
+    void Hold();
+    void Release();
 
-    std::function<void()> OnTimer;
+signals:
+    void ticked();
 
 private:
     void tick();
+    void deliverDue();
 
-    QTimer timer_;
+    QTimer *timer_; // a child, so the object tree shows it
+    bool held_ = false;
+    bool due_ = false;
 };
 
 } // namespace platform

@@ -9,15 +9,23 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 
-if [ -z "${IN_A11Y_SESSION:-}" ]; then
-    IN_A11Y_SESSION=1 exec dbus-run-session -- "$0" "$build"
+if [ -z "${A11Y_WORK:-}" ]; then
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    mkdir -p "$work/run"
+    chmod 700 "$work/run"
+    # Before the session bus starts, so that the accessibility bus it starts
+    # has its socket here and not where other sessions' buses are.
+    export XDG_RUNTIME_DIR="$work/run" HOME="$work" XDG_CACHE_HOME="$work/cache"
+    status=0
+    A11Y_WORK=$work dbus-run-session -- "$0" "$build" || status=$?
+    exit $status
 fi
 
-work=$(mktemp -d)
+work=$A11Y_WORK
 cleanup() {
     [ -n "${game:-}" ] && kill "$game" 2>/dev/null || true
     [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
 }
 trap cleanup EXIT
 cp "$root"/data/kartix1.bmp "$root"/data/kartix2.bmp "$root"/data/kartix3.bmp \

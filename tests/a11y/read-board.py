@@ -2,6 +2,7 @@
 # Reads the running game's board the way a screen reader does, through the
 # desktop's accessibility bus, and plays one card with the keyboard.
 # Started by tests/a11y/check.sh inside its own session bus and X server.
+import os
 import subprocess
 import sys
 import time
@@ -42,12 +43,29 @@ def show(title, rows):
         print(f"  riadok {r + 1}: " + " | ".join(row))
 
 
+here = os.path.dirname(os.path.abspath(__file__))
+with open(os.path.join(here, "..", "..", "data", "kartix1-names.txt"), encoding="utf-8") as f:
+    FACES = {line.strip() for line in f if line.strip()}
+failures = []
+
+
+def check(ok, message):
+    if not ok:
+        failures.append(message)
+
+
 app = find_app("project1")
 table = find(app, lambda o: o.getRole() == pyatspi.ROLE_TABLE)
 if table is None:
     sys.exit("no table in the window")
 print(f"table: {table.name!r}")
-show("start-up board", cells(table))
+start = cells(table)
+show("start-up board", start)
+check(table.name == "Hracia plocha", f"the table is named {table.name!r}")
+check(len(start) == 4 and all(len(row) == 5 for row in start), "the start-up board is not 4 x 5")
+check(all(name == "Rub karty" for row in start for name in row),
+      "the start-up board has a cell that is not a card's back")
+first_face = []
 
 events = []
 
@@ -79,7 +97,8 @@ steps = [
     lambda: table.queryComponent().grabFocus(),
     lambda: subprocess.run(["xdotool", "key", "Right", "Down"], check=True),
     lambda: subprocess.run(["xdotool", "key", "space"], check=True),
-    lambda: None,  # time to read the board between the two cards
+    # The first card, read between the two cards: its face, and the news.
+    lambda: first_face.extend([table.queryTable().getAccessibleAt(1, 1).name, table.description]),
     lambda: subprocess.run(["xdotool", "key", "Right", "Return"], check=True),
     # The pause after the pair, and the computer's turn after a miss.
     lambda: None, lambda: None, lambda: None, lambda: None, lambda: None, lambda: None,
@@ -110,8 +129,16 @@ print("events heard:")
 for line in events:
     print("  " + line)
 
+print(f"the first card read before the second: {first_face}")
+check(len(first_face) == 2 and first_face[0] in FACES, f"the first card turned read as {first_face}")
+check(len(first_face) == 2 and f"Otočená karta: {first_face[0]}" in first_face[1],
+      f"the news of the first card was {first_face[1:]}")
+check(focused == [(2, 3)], f"the focused cell is {focused}, not row 2, column 3")
+label_names = {o.name for o in labels}
+for wanted in ("Skóre Hráča 1: ", "Skóre Hráča 2: ", "Na ťahu je: "):
+    check(any(n.startswith(wanted) for n in label_names), f"no label reads {wanted!r} with its value")
 told = table.description
-if told.count("Otočená karta") + told.count("Nájdený pár") < 1 or not any(
-        "accessible-description" in e for e in events):
-    sys.exit("the cards turned by keys were not told")
+check(any("accessible-description" in e for e in events), "the news was never told")
+if failures:
+    sys.exit("read-board: " + "; ".join(failures))
 print(f"OK: the last event told: {told}")

@@ -1,0 +1,228 @@
+#!/usr/bin/python3
+# Plays a game of 4 x 5 against the computer by keys, knowing only what Orca
+# says, and checks that it says what a player needs: the controls as the focus
+# moves, the face of each card turned, pair or miss, the score, the computer's
+# cards, who moves, and the result. Started by tests/a11y/orca-check.sh.
+#
+#   orca-play.py ORCA_DEBUG_LOG TRANSCRIPT
+import re
+import subprocess
+import sys
+import time
+
+log_path, transcript_path = sys.argv[1], sys.argv[2]
+# Bounds for one awaited line: generous, for a machine under heavy load.
+WAIT = 60
+
+CELL = re.compile(r"(\w+), riadok (\d+), stĺpec (\d+)")
+
+
+class Speech:
+    """The lines Orca spoke, read from its debug log as it grows."""
+
+    def __init__(self, path):
+        self.path = path
+        self.offset = 0
+        self.lines = []  # (text, is a key's name)
+        self.seen = 0  # lines consumed by expect()
+
+    def poll(self):
+        try:
+            with open(self.path, encoding="utf-8", errors="replace") as f:
+                f.seek(self.offset)
+                data = f.read()
+        except FileNotFoundError:  # Orca is starting
+            return
+        end = data.rfind("\n") + 1
+        self.offset += len(data[:end].encode("utf-8"))
+        for raw in data[:end].splitlines():
+            if "SPEECH OUTPUT: '" not in raw:
+                continue
+            text = raw.split("SPEECH OUTPUT: '", 1)[1]
+            # The voice follows the closing quote.
+            text = re.sub(r"'( voice=\w+)?\s*(\{.*\})?\s*$", "", text)
+            # Orca names the keys it hears with a trailing space.
+            self.lines.append((text.strip(), text.endswith(" ")))
+
+    def said(self):
+        return [t for t, key in self.lines if not key]
+
+    def expect(self, wanted, what, timeout=WAIT):
+        """Waits for a spoken line after the last one expected that matches
+        `wanted` (a regex); returns its match."""
+        end = time.monotonic() + timeout
+        while True:
+            self.poll()
+            while self.seen < len(self.lines):
+                text, key = self.lines[self.seen]
+                self.seen += 1
+                m = None if key else re.search(wanted, text)
+                if m:
+                    return m
+            if time.monotonic() > end:
+                fail(f"Orca did not say {what} (/{wanted}/) within {timeout} s")
+            time.sleep(0.1)
+
+    def next_line(self, what, timeout=WAIT):
+        return self.expect(r".", what, timeout).string
+
+
+speech = Speech(log_path)
+
+
+def fail(message):
+    speech.poll()
+    save()
+    recent = "\n".join("  " + t for t, key in speech.lines[-25:] if not key)
+    sys.exit(f"orca-check: {message}\nlast lines spoken:\n{recent}")
+
+
+def save():
+    with open(transcript_path, "w", encoding="utf-8") as f:
+        for text, key in speech.lines:
+            f.write(f"[{text.strip()}]\n" if key else text + "\n")
+
+
+def keys(*names):
+    subprocess.run(["xdotool", "key", "--delay", "50", *names], check=True)
+
+
+# The window, found and given the keyboard (there is no window manager).
+end = time.monotonic() + WAIT
+while subprocess.run(["xdotool", "search", "--name", "^Form1$"], capture_output=True).returncode:
+    if time.monotonic() > end:
+        fail("the window did not appear")
+    time.sleep(0.2)
+speech.expect(r"Screen reader on", "that it started")
+subprocess.run(["xdotool", "search", "--name", "^Form1$", "windowfocus", "--sync"], check=True)
+
+# The settings, read as the focus moves: panels are groups, not windows.
+speech.expect(r"^Form1", "the window's title")
+speech.expect(r"^Nastavenia panel", "the settings panel")
+speech.expect(r"^1 hráč vs\. PC", "the first setting")
+for wanted in (r"^Sada kariet 1", r"^Obtiažnosť: Ľahká", r"^5x4", r"^Nová hra push button"):
+    keys("Tab")
+    speech.expect(wanted, wanted)
+keys("space")
+keys("Tab", "Tab", "Tab")
+speech.expect(r"^Hra panel", "the board panel")
+speech.expect(r"^Skóre Hráča 1: 0 Skóre Hráča 2: 0 Na ťahu je: Hráč 1", "the labels with their values")
+speech.expect(r"^Hracia plocha", "the board's name")
+speech.expect(r"table with 4 rows 5 columns", "the board as a table")
+speech.expect(r"^Riadok 1, stĺpec 1", "the current cell's place")
+
+ROWS, COLUMNS = 4, 5
+cursor = [0, 0]
+known = {}  # (row, column) -> face
+found = set()
+events = {"pair": 0, "miss": 0, "computer": 0, "computer pair": 0}
+
+
+def go(row, column):
+    """Moves the cursor by arrows; Orca says the cell and its place."""
+    moves = []
+    moves += ["Down" if row > cursor[0] else "Up"] * abs(row - cursor[0])
+    moves += ["Right" if column > cursor[1] else "Left"] * abs(column - cursor[1])
+    if not moves:
+        return
+    keys(*moves)
+    cursor[:] = [row, column]
+    speech.expect(rf"^Riadok {row + 1}, stĺpec {column + 1}\.?$", f"the place of row {row + 1}, column {column + 1}")
+
+
+def learn_computer(text):
+    for face, r, c in CELL.findall(text):
+        known[(int(r) - 1, int(c) - 1)] = face
+    for face in re.findall(r"Pár: (\w+)", text):
+        found.update(p for p, f in known.items() if f == face)
+
+
+def turn(row, column):
+    """Turns the first card of a turn; returns its face as Orca said it."""
+    go(row, column)
+    keys("space")
+    face = speech.next_line(f"the face at row {row + 1}, column {column + 1}").rstrip(".")
+    if face in ("Rub karty", "Nájdená") or " " in face:
+        fail(f"a turned card was read as {face!r}, not by its face")
+    known[(row, column)] = face
+    speech.expect(rf"^Riadok {row + 1}, stĺpec {column + 1}", "the place of the first card")
+    return face
+
+
+def unknown(exclude=()):
+    for r in range(ROWS):
+        for c in range(COLUMNS):
+            if (r, c) not in known and (r, c) not in found and (r, c) not in exclude:
+                return (r, c)
+    return None
+
+
+def known_pair():
+    by_face = {}
+    for p, f in known.items():
+        if p not in found:
+            by_face.setdefault(f, []).append(p)
+    for places in by_face.values():
+        if len(places) == 2:
+            return places
+    return None
+
+
+RESULT = r"(Vyhral Hráč [12]|Remíza) so skóre \d+"
+result = None
+for turn_number in range(40):
+    pair = known_pair()
+    first = pair[0] if pair else unknown()
+    if first is None:
+        break
+    face = turn(*first)
+    twin = [p for p, f in known.items() if f == face and p != first and p not in found]
+    second = twin[0] if twin else (pair[1] if pair else unknown(exclude=[first]))
+    if second is None:
+        fail("no second card left to turn")
+    go(*second)
+    keys("space")
+    # The card is read at once: its face, or the pair found with it.
+    cell = speech.next_line("the second card").rstrip(".")
+    verdict = speech.next_line("pair or miss after the second card")
+    if cell == "Nájdená":
+        if not re.match(rf"^Pár: {face}\. Skóre Hráča 1: \d+\.?$", verdict):
+            fail(f"after a pair Orca said {verdict!r}")
+        known[second] = face
+        found.update((first, second))
+        events["pair"] += 1
+        if len(found) == ROWS * COLUMNS:
+            break
+        continue
+    known[second] = cell
+    # A card read as a back was read after its pause: too late to remember.
+    if cell in ("Rub karty", "Nájdená") or cell == face or verdict != "Nie je pár.":
+        fail(f"after a miss Orca said {cell!r}, then {verdict!r}")
+    events["miss"] += 1
+    # The computer's turn, said again in full once it is over.
+    # When it found the last pair, the result's box comes in place of that.
+    text = speech.expect(r"Na ťahu je Počítač\. .*Na ťahu je Hráč 1|" + RESULT,
+                         "the computer's turn").string
+    result = re.search(RESULT, text)
+    if "Na ťahu je Počítač" in text:
+        events["computer"] += 1
+        if not CELL.search(text):
+            fail(f"the computer's cards were not named: {text!r}")
+        events["computer pair"] += text.count("Pár: ")
+        for face in re.findall(r"Pár: (\w+)\. (?!Skóre Hráča 2: \d)", text):
+            fail(f"the computer's pair of {face} was not followed by its score: {text!r}")
+        learn_computer(text)
+    if result or len(found) == ROWS * COLUMNS:
+        break
+
+# The result, read from its message box.
+if not result:
+    result = speech.expect(RESULT, "the result")
+keys("Return")
+save()
+print(f"orca-check: {events['pair']} pairs and {events['miss']} misses by keys, "
+      f"{events['computer']} turns of the computer heard with {events['computer pair']} pairs; "
+      f"result: {result.group(0)}")
+for name in ("pair", "miss", "computer"):
+    if not events[name]:
+        fail(f"the game had no {name} to hear")
