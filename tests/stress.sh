@@ -14,12 +14,16 @@ BUILD=${BUILD:-build}
 BUILD_SAN=${BUILD_SAN:-build-sanitize}
 JOBS=${JOBS:-$(nproc)}
 LOGS=${LOGS:-$(mktemp -d /tmp/stress.XXXXXX)}
+mkdir -p "$LOGS"
 
 busy=""
+current="" # the ctest of the run in progress
 stop_load() {
+    # The shell's own kill takes no process group: the system's does.
+    [ -n "$current" ] && env kill -s TERM -- "-$current" 2>/dev/null
     for pid in $busy; do kill "$pid" 2>/dev/null; done
-    for pid in $busy; do wait "$pid" 2>/dev/null; done
-    busy=""
+    for pid in $busy $current; do wait "$pid" 2>/dev/null; done
+    busy="" current=""
 }
 trap stop_load EXIT
 trap 'stop_load; exit 130' INT
@@ -43,13 +47,18 @@ run_suite() { # name, build dir, ctest arguments
     while [ "$n" -le "$RUNS" ]; do
         log="$LOGS/$name-$n.log"
         start=$(date +%s)
-        if (cd "$dir" && ctest --output-on-failure "$@") >"$log" 2>&1; then
+        # In the background and a process group of its own, so that a
+        # signal's trap runs at once and ends the run with all it started.
+        (cd "$dir" && exec setsid ctest --output-on-failure "$@") >"$log" 2>&1 &
+        current=$!
+        if wait "$current"; then
             passed=$((passed + 1))
             result=pass
             rm -f "$log"
         else
             result="FAIL ($log)"
         fi
+        current=""
         echo "$name run $n/$RUNS: $result in $(($(date +%s) - start)) s, load $(cut -d' ' -f1 /proc/loadavg)"
         n=$((n + 1))
     done
