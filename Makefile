@@ -2,8 +2,10 @@
 # whole suite. Each target first installs the Debian packages it needs and no more
 # (scripts/install-deps with its set): `run` what building and playing need, `test`
 # adds the suite's X tools, and `package`, `fuzz` and `bench` add their own.
-# `make deps` installs every set. `make bench` measures the game against its floors
-# and a bare Qt window (docs/performance.md).
+# `make test-stress` runs the end-to-end test and the sanitizer suite under a CPU
+# load the script makes (tests/stress.sh). `make deps` installs every set.
+# `make bench` measures the game against its floors and a bare Qt window
+# (docs/performance.md).
 
 BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
@@ -15,7 +17,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all deps deps-run deps-test deps-wayland deps-a11y deps-orca deps-package deps-fuzz \
-	deps-bench build program run test test-wayland test-a11y test-orca test-sanitize fuzz package \
+	deps-bench build program run test test-wayland test-a11y test-orca test-sanitize test-stress fuzz package \
 	bench screenshot clean
 
 all: build
@@ -68,6 +70,15 @@ $(BUILD_SAN)/CMakeCache.txt: | deps-test
 test-sanitize: deps-test $(BUILD_SAN)/CMakeCache.txt
 	cmake --build $(BUILD_SAN) -j $(JOBS)
 	cd $(BUILD_SAN) && ctest --output-on-failure -j $(JOBS)
+
+# The end-to-end test and the sanitizer suite STRESS_RUNS times each under a
+# load of STRESS_LOAD busy processes; prints the passes per suite.
+STRESS_RUNS ?= 10
+STRESS_LOAD ?= 18
+test-stress: build deps-test $(BUILD_SAN)/CMakeCache.txt
+	cmake --build $(BUILD_SAN) -j $(JOBS)
+	RUNS=$(STRESS_RUNS) LOAD=$(STRESS_LOAD) BUILD=$(BUILD) BUILD_SAN=$(BUILD_SAN) JOBS=$(JOBS) \
+	    sh tests/stress.sh
 
 # The Debian package: a Release build for /usr with Debian's hardening flags.
 # Configured afresh each time so the flags and the prefix never go stale.

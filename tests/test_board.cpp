@@ -303,21 +303,32 @@ private slots:
         QCOMPARE(BoardProbe(p).FaceUp().size(), up);
     }
 
+    // Every width: the last card found, and only that, ends the game.
+    void gameEndsOnlyWhenAllFound_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("5x4") << 5;
+        QTest::newRow("7x4") << 7;
+        QTest::newRow("9x4") << 9;
+    }
     void gameEndsOnlyWhenAllFound() {
+        QFETCH(int, width);
         PictureFixture fx;
         fx.WriteSheet("kartix1.bmp");
         fx.WriteBack();
         Surface s;
-        TPlocha p(5, &s.canvas, 1000, 1, "kartix1.bmp");
-        int found = 0;
-        for (auto &row : p.Karty)
+        TPlocha p(width, &s.canvas, 1000, 1, "kartix1.bmp");
+        QCOMPARE(int(p.Karty.size()), 4);
+        for (auto &row : p.Karty) {
+            QCOMPARE(int(row.size()), width);
             for (auto &k : row) {
                 QVERIFY(!p.KoniecHry());
                 k.Najdene = true;
-                ++found;
             }
-        QCOMPARE(found, 20);
+        }
         QVERIFY(p.KoniecHry());
+        // A single card back in play undoes it.
+        p.Karty[3][width - 1].Najdene = false;
+        QVERIFY(!p.KoniecHry());
     }
 
     void largeBackOverlapsAndLaterCellsPaintOver() {

@@ -1,14 +1,18 @@
-// Plays the real program under its own X server: clicks with xdotool at the
-// window's stored coordinates, saves through the real dialog, and reads the
-// screen back from the server's frame buffer file, fast enough to time what
-// it shows.
+// Plays the real program under its own X server: clicks and keys with
+// xdotool at the window's stored coordinates, saves through the real dialog,
+// and reads the screen from the server's frame buffer file. Each step watches
+// the screen for its effect, from before its input is sent, before the next
+// step; the exact pauses and turn limits are asserted where the clock is the
+// program's own (test_flow, test_window), here only what is seen and in what
+// order, with bounds that hold on a loaded machine.
+#include <QApplication>
 #include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFont>
-#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -24,8 +28,12 @@ const QPoint NewGameButton(1005, 568);
 const QPoint SaveButton(1005, 600);
 const QPoint TwoPlayers(1030, 33);       // RadioButton2's indicator
 const QPoint LevelRightArrow(1075, 105); // ScrollBar1's right arrow
-const QRect TimeLabel(32, 456, 50, 26);  // Label1
-// Label8 ("Na ťahu je"): its text starts here and is 21 pixels high.
+const QRect TwoPlayersArea(1015, 18, 30, 30);
+const QRect LevelArea(905, 90, 190, 30);
+const QRect Window(0, 0, 1100, 661);
+// Label1 (seconds, up to Label5) and Label8 (who moves) at their places in
+// Panel2, as wide as their longest text.
+const QRect TimeLabel(32, 456, 110, 26);
 const QRect TurnLabel(416, 456, 140, 26);
 
 bool waitFor(const std::function<bool()> &condition, int ms = 30000) {
@@ -34,7 +42,7 @@ bool waitFor(const std::function<bool()> &condition, int ms = 30000) {
     while (!condition()) {
         if (timer.elapsed() > ms)
             return false;
-        QThread::msleep(50); // polling an outside process; there is no seam
+        QThread::msleep(20); // polling an outside process; there is no seam
     }
     return true;
 }
@@ -48,67 +56,108 @@ class TestEndToEnd : public QObject {
     QProcess xvfb;
     QProcess game;
     QString display;
+    QFile frameBuffer;
+    const uchar *pixels = nullptr;
+    QSize screenSize;
+    int stride = 0;
     QPoint windowOrigin;
     QImage sheet;
     QImage back;
+    mutable QHash<QString, QImage> labelPictures;
 
-    QString run(const QString &program, const QStringList &args) {
-        QProcess p;
+    QProcessEnvironment environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", display);
-        p.setProcessEnvironment(env);
+        return env;
+    }
+    QString run(const QString &program, const QStringList &args) {
+        QProcess p;
+        p.setProcessEnvironment(environment());
         p.start(program, args);
-        if (!p.waitForFinished(20000))
+        if (!p.waitForFinished(30000)) {
+            p.kill();
+            p.waitForFinished();
             return QString();
+        }
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
     QString windowNamed(const QString &pattern) {
         return run("xdotool", {"search", "--onlyvisible", "--name", pattern}).section('\n', 0, 0);
     }
-    void click(QPoint client) {
-        const QPoint p = windowOrigin + client;
-        // The server draws the pointer into the frame buffer: move it off the window.
-        run("xdotool", {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1",
-                        "mousemove", "1279", "799"});
+    // Sends input with xdotool and, from before it is sent, watches the
+    // screen until `effect` holds of it: true if it did within `ms`.
+    bool send(const QStringList &args, const std::function<bool(const QImage &)> &effect,
+              int ms = 30000) {
+        QProcess xdotool;
+        xdotool.setProcessEnvironment(environment());
+        xdotool.start("xdotool", args);
+        const bool seen = until(effect, ms) >= 0;
+        if (!xdotool.waitForFinished(30000)) {
+            xdotool.kill();
+            xdotool.waitForFinished();
+        }
+        return seen;
     }
-    void key(const char *name) { run("xdotool", {"key", "--clearmodifiers", name}); }
+    // A left click at a client point; the pointer then leaves the window, as
+    // the server draws it into the frame buffer.
+    bool click(QPoint client, const std::function<bool(const QImage &)> &effect) {
+        const QPoint p = windowOrigin + client;
+        return send({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1",
+                     "mousemove", "1279", "799"},
+                    effect);
+    }
+    bool key(const char *name, const std::function<bool(const QImage &)> &effect) {
+        return send({"key", "--clearmodifiers", name}, effect);
+    }
+    // A click whose effect is that `area` no longer looks as it did before.
+    bool clickChanging(QPoint client, const QRect &area) {
+        const QImage before = screen().copy(area.translated(windowOrigin));
+        return click(client, [&](const QImage &s) {
+            return s.copy(area.translated(windowOrigin)) != before;
+        });
+    }
     QPoint cellCentre(int row, int col) const {
         return BoardOrigin + QPoint(100 * col + 50, 100 * row + 50);
     }
-    // The screen as the X server holds it: an XWD file whose header fields are
-    // big-endian 32-bit numbers, followed by the colour map and the pixels.
-    QImage screen() {
-        QFile file(work.filePath("Xvfb_screen0"));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        const QByteArray bytes = file.readAll();
-        auto field = [&](int k) { return qFromBigEndian<quint32>(bytes.constData() + 4 * k); };
-        if (bytes.size() < 100 || field(11) != 32)
-            return {};
+    // The screen as the X server holds it, read in place: the frame buffer file
+    // is an XWD image whose header fields are big-endian 32-bit numbers,
+    // followed by the colour map and the pixels.
+    bool mapScreen() {
+        frameBuffer.setFileName(work.filePath("Xvfb_screen0"));
+        if (!frameBuffer.open(QIODevice::ReadOnly))
+            return false;
+        const qint64 size = frameBuffer.size();
+        const uchar *bytes = frameBuffer.map(0, size);
+        if (!bytes || size < 100)
+            return false;
+        auto field = [&](int k) { return qFromBigEndian<quint32>(bytes + 4 * k); };
+        if (field(11) != 32)
+            return false;
         const qsizetype start = qsizetype(field(0)) + 12 * qsizetype(field(19));
-        const int width = int(field(4)), height = int(field(5)), stride = int(field(12));
-        if (start + qsizetype(stride) * height > bytes.size())
-            return {};
-        return QImage(reinterpret_cast<const uchar *>(bytes.constData() + start), width, height,
-                      stride, QImage::Format_RGB32)
-            .copy();
+        screenSize = QSize(int(field(4)), int(field(5)));
+        stride = int(field(12));
+        if (start + qsizetype(stride) * screenSize.height() > size)
+            return false;
+        pixels = bytes + start;
+        return true;
     }
-    // Reads the screen until `condition` holds of it; the time on `clock` when
-    // it first did, or -1 after `ms` milliseconds.
-    qint64 until(const QElapsedTimer &clock, const std::function<bool(const QImage &)> &condition,
-                 int ms = 30000) {
+    // The live frame buffer: copy what must outlast the next change.
+    QImage screen() const {
+        return QImage(pixels, screenSize.width(), screenSize.height(), stride,
+                      QImage::Format_RGB32);
+    }
+    // Reads the screen until `condition` holds of it; the milliseconds that
+    // took, or -1 after `ms` milliseconds.
+    qint64 until(const std::function<bool(const QImage &)> &condition, int ms = 30000) {
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < ms) {
-            const qint64 now = clock.elapsed();
+            const qint64 now = waited.elapsed();
             if (condition(screen()))
                 return now;
             QThread::msleep(5); // polling an outside process; there is no seam
         }
         return -1;
-    }
-    QImage area(const QImage &shot, const QRect &client) const {
-        return shot.copy(client.translated(windowOrigin));
     }
     // A cell's pixels as they are on the screen. The picture's first column
     // lies one pixel left of the window, so every cell is compared from x = 1.
@@ -123,14 +172,17 @@ class TestEndToEnd : public QObject {
     static bool same(const QImage &a, const QImage &b) {
         if (a.size() != b.size())
             return false;
-        for (int y = 0; y < a.height(); ++y)
+        for (int y = 0; y < a.height(); ++y) {
+            const QRgb *p = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+            const QRgb *q = reinterpret_cast<const QRgb *>(b.constScanLine(y));
             for (int x = 0; x < a.width(); ++x)
-                if ((a.pixel(x, y) & 0xffffff) != (b.pixel(x, y) & 0xffffff))
+                if ((p[x] & 0xffffff) != (q[x] & 0xffffff))
                     return false;
+        }
         return true;
     }
     static bool blank(const QImage &cell) {
-        QImage white(99, 100, QImage::Format_RGB32);
+        QImage white(cell.size(), QImage::Format_RGB32);
         white.fill(Qt::white);
         return same(cell, white);
     }
@@ -139,9 +191,7 @@ class TestEndToEnd : public QObject {
     int showsInside(const QImage &shot, int row, int col) const {
         const QRect inside(9, 9, 81, 82);
         const QImage c = cell(shot, row, col).copy(inside);
-        QImage white(inside.size(), QImage::Format_RGB32);
-        white.fill(Qt::white);
-        if (same(c, white))
+        if (blank(c))
             return -2;
         for (int id = 0; id < 18; ++id)
             if (same(c, tile(sheet, id).copy(inside)))
@@ -160,57 +210,93 @@ class TestEndToEnd : public QObject {
                 return id;
         return -3;
     }
-
-    // How wide the turn label's text is on the screen: from its first to its
-    // last column with dark pixels.
-    int turnLabelInk(const QImage &shot) const {
-        const QRect area = TurnLabel.translated(windowOrigin);
-        int first = -1, last = -1;
-        for (int x = area.left(); x <= area.right(); ++x)
-            for (int y = area.top(); y <= area.bottom(); ++y)
-                if (qGray(shot.pixel(x, y)) < 128) {
-                    if (first < 0)
-                        first = x;
-                    last = x;
-                    break;
-                }
-        return first < 0 ? 0 : last - first + 1;
+    // The cell whose border carries the keyboard's yellow frame, or (-1, -1).
+    QPoint framedCell(const QImage &shot, int columns = 5) const {
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < columns; ++c) {
+                const QPoint probe = windowOrigin + BoardOrigin + QPoint(100 * c + 2, 100 * r + 50);
+                if (QColor(shot.pixel(probe)) == QColor(Qt::yellow))
+                    return QPoint(c, r);
+            }
+        return QPoint(-1, -1);
     }
-    // Whether the turn label shows this text, told by the width of its ink
-    // against the width of the text in the label's font.
-    bool turnLabelReads(const QImage &shot, const QString &text) const {
+
+    // A label's text as the program's labels draw it: a QLabel in the
+    // labels' font on the panel's colour, in an area wider than any of the
+    // texts so that what a longer text left behind would show.
+    QImage labelPicture(const QString &text, QColor panel, QSize size) const {
+        const QString key = QString("%1@%2@%3").arg(text, panel.name()).arg(size.width());
+        if (labelPictures.contains(key))
+            return labelPictures[key];
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(panel);
+        QLabel label(text);
         QFont font;
         font.setFamilies({"Arial Narrow", "Liberation Sans Narrow"});
         font.setPixelSize(21);
-        return qAbs(turnLabelInk(shot) - QFontMetrics(font).tightBoundingRect(text).width()) <= 2;
+        label.setFont(font);
+        label.adjustSize();
+        label.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        labelPictures.insert(key, picture);
+        return picture;
+    }
+    // Which of `texts` the label in `client` shows, or an empty string.
+    QString labelReads(const QImage &shot, const QRect &client, const QStringList &texts) const {
+        const QRect area = client.translated(windowOrigin);
+        const QImage seen = shot.copy(area);
+        const QColor panel = shot.pixel(area.topRight());
+        for (const QString &text : texts)
+            if (same(seen, labelPicture(text, panel, area.size())))
+                return text;
+        return QString();
+    }
+    QString turnLabel(const QImage &shot) const {
+        return labelReads(shot, TurnLabel, {"Hráč 1", "Hráč 2", "Počítač"});
+    }
+    QString timeLabel(const QImage &shot) const {
+        QStringList digits;
+        for (int n = 0; n <= 30; ++n)
+            digits << QString::number(n);
+        return labelReads(shot, TimeLabel, digits);
     }
 
     // Saves through the real dialog; returns the file's lines.
     QStringList saveAs(const QString &name) {
-        click(SaveButton);
         QString dialog;
-        if (!waitFor([&] { return !(dialog = windowNamed("^Save file as$")).isEmpty(); }))
+        if (!click(SaveButton, [&](const QImage &) {
+                return !(dialog = windowNamed("^Save file as$")).isEmpty();
+            }))
             return {"no save dialog"};
+        // Keys go to the focused window in the order they are sent.
         run("xdotool", {"windowfocus", "--sync", dialog});
         run("xdotool", {"type", "--delay", "10", work.filePath(name)});
-        run("xdotool", {"key", "Return"});
         const QString file = work.filePath(name + ".txt");
-        if (!waitFor([&] { return QFile::exists(file); }))
-            return {"no file written"};
         QString box;
-        if (!waitFor([&] { return !(box = windowNamed("^project1$")).isEmpty(); }))
-            return {"no success message"};
+        if (!send({"key", "Return"}, [&](const QImage &) {
+                return QFile::exists(file) && !(box = windowNamed("^project1$")).isEmpty();
+            }))
+            return {"no file written or no message"};
         run("xdotool", {"windowfocus", "--sync", box});
-        run("xdotool", {"key", "Return"});
-        waitFor([&] { return windowNamed("^project1$").isEmpty(); });
+        if (!send({"key", "Return"},
+                  [&](const QImage &) { return windowNamed("^project1$").isEmpty(); }))
+            return {"the message stayed"};
         QFile f(file);
-        f.open(QIODevice::ReadOnly);
+        if (!f.open(QIODevice::ReadOnly))
+            return {"the file cannot be read"};
         const QByteArray bytes = f.readAll();
         if (!bytes.endsWith("\r\n"))
             return {"lines do not end in CR LF"};
         QStringList lines = QString::fromUtf8(bytes).split("\r\n");
         lines.removeLast();
         return lines;
+    }
+    // Whether every cell of the board is face down or found.
+    bool settled(const QImage &shot, int columns = 5) const {
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < columns; ++c)
+                if (shows(shot, r, c) >= 0 || shows(shot, r, c) == -3)
+                    return false;
+        return true;
     }
 
 private slots:
@@ -224,27 +310,38 @@ private slots:
         back = QImage(work.filePath("pozadie.bmp")).convertToFormat(QImage::Format_RGB32);
 
         // Xvfb picks a free display and writes its number to descriptor 3.
+        // No key repeats: on a loaded machine xdotool's release can come late
+        // enough for the server to repeat an arrow.
         const QString numberFile = work.filePath("display");
-        xvfb.start("sh", {"-c", QString("exec Xvfb -displayfd 3 -screen 0 1280x800x24 -fbdir '%2' "
-                                        "-nolisten tcp -noreset 3>'%1'")
-                                    .arg(numberFile, work.path())});
+        xvfb.start("sh",
+                   {"-c", QString("exec Xvfb -displayfd 3 -screen 0 1280x800x24 -fbdir '%2' "
+                                  "-nolisten tcp -noreset -ardelay 65535 -arinterval 65535 3>'%1'")
+                              .arg(numberFile, work.path())});
         QVERIFY(waitFor([&] {
             QFile f(numberFile);
             return f.open(QIODevice::ReadOnly) && f.readAll().trimmed().size() > 0;
         }));
         QFile f(numberFile);
-        f.open(QIODevice::ReadOnly);
+        QVERIFY(f.open(QIODevice::ReadOnly));
         display = ":" + QString::fromLatin1(f.readAll().trimmed());
+        QVERIFY(mapScreen());
+    }
 
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display);
+    // Each scenario plays its own instance of the program, from start-up.
+    void init() {
+        if (game.state() != QProcess::NotRunning) { // left by a failed start
+            game.kill();
+            game.waitForFinished();
+        }
+        QVERIFY(waitFor([&] { return windowNamed("^Form1$").isEmpty(); }));
+        QProcessEnvironment env = environment();
         env.insert("QT_QPA_PLATFORM", "xcb");
         game.setProcessEnvironment(env);
         game.setWorkingDirectory(work.path());
         game.start(PROJECT1_BINARY, {});
         QVERIFY2(game.waitForStarted(), qPrintable(game.errorString()));
         QString id;
-        QVERIFY(waitFor([&] { return !(id = windowNamed("^Form1$")).isEmpty(); }));
+        QVERIFY(waitFor([&] { return !(id = windowNamed("^Form1$")).isEmpty(); }, 60000));
         const QString geometry = run("xdotool", {"getwindowgeometry", "--shell", id});
         int x = 0, y = 0;
         for (const QString &line : geometry.split('\n')) {
@@ -254,16 +351,26 @@ private slots:
                 y = line.mid(2).toInt();
         }
         windowOrigin = QPoint(x, y);
+        // The start-up board is face down, and player 1 is to move.
+        QVERIFY(until([&](const QImage &s) {
+                    for (int r = 0; r < 4; ++r)
+                        for (int c = 0; c < 5; ++c)
+                            if (shows(s, r, c) != -1)
+                                return false;
+                    return turnLabel(s) == "Hráč 1";
+                }) >= 0);
         QVERIFY(windowNamed("^project1$").isEmpty()); // no error box
     }
 
-    void playAndSave() {
-        // The start-up board is face down.
-        QVERIFY(waitFor([&] { return shows(screen(), 0, 0) == -1; }));
-        QVERIFY(turnLabelReads(screen(), "Hráč 1"));
-        QVERIFY(!turnLabelReads(screen(), "Počítač"));
-        click(NewGameButton);
+    void cleanup() {
+        game.kill();
+        game.waitForFinished();
+        QVERIFY(waitFor([&] { return windowNamed("^Form1$").isEmpty(); }));
+    }
 
+    void playAndSave() {
+        // The new board looks as the start-up board: the save below shows it.
+        QVERIFY(click(NewGameButton, [](const QImage &) { return true; }));
         // Learn the dealt layout from a first save.
         const QStringList first = saveAs("first");
         QCOMPARE(first.size(), 48);
@@ -278,11 +385,10 @@ private slots:
                     partner = QPoint(c, r);
 
         // A turned card shows its face; the pair turns into two white cells.
-        click(cellCentre(0, 0));
-        QVERIFY(waitFor([&] { return shows(screen(), 0, 0) == id; }));
-        click(cellCentre(partner.y(), partner.x()));
-        QVERIFY(waitFor([&] {
-            const QImage s = screen();
+        QVERIFY(click(cellCentre(0, 0), [&](const QImage &s) {
+            return shows(s, 0, 0) == id && turnLabel(s) == "Hráč 1";
+        }));
+        QVERIFY(click(cellCentre(partner.y(), partner.x()), [&](const QImage &s) {
             return shows(s, 0, 0) == -2 && shows(s, partner.y(), partner.x()) == -2;
         }));
 
@@ -294,48 +400,36 @@ private slots:
                 if (idAt(r, c) != id &&
                     (miss.isEmpty() || idAt(r, c) != idAt(miss[0].y(), miss[0].x())))
                     miss << QPoint(c, r);
-        click(cellCentre(miss[0].y(), miss[0].x()));
-        QVERIFY(waitFor([&] {
-            return shows(screen(), miss[0].y(), miss[0].x()) == idAt(miss[0].y(), miss[0].x());
-        }));
-        click(cellCentre(miss[1].y(), miss[1].x()));
-        // During the pause the second face is on the screen.
-        QVERIFY(waitFor(
-            [&] {
-                return shows(screen(), miss[1].y(), miss[1].x()) == idAt(miss[1].y(), miss[1].x());
-            },
-            900));
+        auto faceUp = [&](const QImage &s, QPoint p) {
+            return shows(s, p.y(), p.x()) == idAt(p.y(), p.x());
+        };
+        QVERIFY(click(cellCentre(miss[0].y(), miss[0].x()),
+                      [&](const QImage &s) { return faceUp(s, miss[0]); }));
+        QVERIFY2(click(cellCentre(miss[1].y(), miss[1].x()),
+                       [&](const QImage &s) {
+                           return faceUp(s, miss[0]) && faceUp(s, miss[1]) &&
+                                  turnLabel(s) == "Hráč 1";
+                       }),
+                 "the miss was never seen face up");
         // Then the computer's turn: its two faces are on the screen for its
         // pause, and the label names it.
-        QImage computers;
-        QVERIFY2(waitFor(
-                     [&] {
-                         computers = screen();
-                         int faces = 0;
-                         for (int r = 0; r < 4; ++r)
-                             for (int c = 0; c < 5; ++c)
-                                 if (shows(computers, r, c) == idAt(r, c))
-                                     ++faces;
-                         return faces == 2 && turnLabelReads(computers, "Počítač");
-                     },
-                     10000),
+        QVERIFY2(until([&](const QImage &s) {
+                     int faces = 0;
+                     for (int r = 0; r < 4; ++r)
+                         for (int c = 0; c < 5; ++c)
+                             if (shows(s, r, c) == idAt(r, c))
+                                 ++faces;
+                     return faces == 2 && turnLabel(s) == "Počítač";
+                 }) >= 0,
                  "no frame with the computer's two faces and its name in the label");
-        QImage settled;
-        QVERIFY(waitFor([&] {
-            settled = screen();
-            for (int r = 0; r < 4; ++r)
-                for (int c = 0; c < 5; ++c)
-                    if (shows(settled, r, c) >= 0)
-                        return false;
-            return true;
-        }));
-        QVERIFY(turnLabelReads(settled, "Hráč 1"));
+        QVERIFY(until([&](const QImage &s) { return settled(s) && turnLabel(s) == "Hráč 1"; }) >=
+                0);
 
         // The saved file agrees with the screen.
         const QStringList second = saveAs("second");
         QCOMPARE(second.size(), 48);
         QCOMPARE(second[1], QString("1"));
-        const QImage now = screen();
+        const QImage now = screen().copy();
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 5; ++c) {
                 QCOMPARE(second[8 + 2 * (5 * r + c)].toInt(), idAt(r, c));
@@ -348,7 +442,7 @@ private slots:
     // A pair played with keys alone: Tab reaches the board, the arrows move
     // the frame, Space and Enter turn the cards under it.
     void playPairWithKeys() {
-        click(NewGameButton);
+        QVERIFY(click(NewGameButton, [](const QImage &) { return true; }));
         const QStringList dealt = saveAs("keys");
         QCOMPARE(dealt.size(), 48);
         auto idAt = [&](int row, int col) { return dealt[8 + 2 * (5 * row + col)].toInt(); };
@@ -361,29 +455,39 @@ private slots:
 
         const QString window = windowNamed("^Form1$");
         run("xdotool", {"windowfocus", "--sync", window});
-        const QPoint frameProbe = windowOrigin + BoardOrigin + QPoint(2, 50);
-        auto framed = [&] { return QColor(screen().pixel(frameProbe)) == QColor(Qt::yellow); };
+        // Each Tab moves the focus, which the window shows, before the next.
         int tabs = 0;
-        while (!framed() && tabs++ < 20)
-            key("Tab");
-        QVERIFY2(framed(), "Tab never reached the board");
+        while (framedCell(screen()).x() < 0) {
+            QVERIFY2(tabs++ < 20, "Tab never reached the board");
+            const QRect area = Window.translated(windowOrigin);
+            const QImage before = screen().copy(area);
+            QVERIFY2(key("Tab", [&](const QImage &s) { return s.copy(area) != before; }),
+                     "a Tab did not move the focus");
+        }
 
-        auto keysTo = [&](QPoint cell, const char *turn) {
-            for (int i = 0; i < 4; ++i)
-                key("Left");
-            key("Up");
-            for (int i = 0; i < cell.x(); ++i)
-                key("Right");
-            for (int i = 0; i < cell.y(); ++i)
-                key("Down");
-            key(turn);
+        // Each arrow moves the frame by one cell, seen before the next.
+        auto keysTo = [&](QPoint target) {
+            for (QPoint at = framedCell(screen()); at != target; at = framedCell(screen())) {
+                const bool across = at.x() != target.x();
+                const int step =
+                    across ? (at.x() < target.x() ? 1 : -1) : (at.y() < target.y() ? 1 : -1);
+                const char *arrow =
+                    across ? (step > 0 ? "Right" : "Left") : (step > 0 ? "Down" : "Up");
+                const QPoint next = at + (across ? QPoint(step, 0) : QPoint(0, step));
+                if (at.x() < 0 ||
+                    !key(arrow, [&](const QImage &s) { return framedCell(s) == next; })) {
+                    qWarning("%s did not move the frame from (%d, %d)", arrow, at.x(), at.y());
+                    return false;
+                }
+            }
+            return true;
         };
-        keysTo(pair[0], "space");
-        QVERIFY(
-            waitFor([&] { return showsInside(screen(), pair[0].y(), pair[0].x()) == idAt(1, 2); }));
-        keysTo(pair[1], "Return");
-        QVERIFY(waitFor([&] {
-            const QImage s = screen();
+        QVERIFY(keysTo(pair[0]));
+        QVERIFY(key("space", [&](const QImage &s) {
+            return showsInside(s, pair[0].y(), pair[0].x()) == idAt(1, 2);
+        }));
+        QVERIFY(keysTo(pair[1]));
+        QVERIFY(key("Return", [&](const QImage &s) {
             return showsInside(s, pair[0].y(), pair[0].x()) == -2 &&
                    showsInside(s, pair[1].y(), pair[1].x()) == -2;
         }));
@@ -396,14 +500,14 @@ private slots:
             QCOMPARE(after[9 + 2 * (5 * p.y() + p.x())], QString("TRUE"));
     }
 
-    // Two players at the hardest level: a miss stays on the screen for the
-    // pause of 500 ms, and a card left alone turns back after 5 seconds while
-    // the turn's seconds count on the screen.
+    // Two players at the hardest level: a miss is seen face up, then face
+    // down, and the turn passes; a card left alone stays up while the turn's
+    // seconds count 1 to 4 on the screen, then turns back.
     void hardGameShowsPauseAndTurnLimit() {
-        click(TwoPlayers);
-        click(LevelRightArrow);
-        click(LevelRightArrow);
-        click(NewGameButton);
+        QVERIFY(clickChanging(TwoPlayers, TwoPlayersArea));
+        QVERIFY(clickChanging(LevelRightArrow, LevelArea));
+        QVERIFY(clickChanging(LevelRightArrow, LevelArea));
+        QVERIFY(click(NewGameButton, [](const QImage &) { return true; }));
         const QStringList saved = saveAs("hard");
         QCOMPARE(saved.size(), 48);
         QCOMPARE(saved.mid(0, 8),
@@ -414,48 +518,53 @@ private slots:
         while (idAt(row, col) == idAt(0, 0))
             row += (++col == 5), col %= 5;
 
+        QVERIFY(click(cellCentre(0, 0), [&](const QImage &s) {
+            return shows(s, 0, 0) == idAt(0, 0) && turnLabel(s) == "Hráč 1";
+        }));
         QElapsedTimer clock;
-        clock.start();
-        const QImage start = screen();
-        const QImage zeroSeconds = area(start, TimeLabel);
-        click(cellCentre(0, 0));
-        QVERIFY(until(clock, [&](const QImage &s) { return shows(s, 0, 0) == idAt(0, 0); }) >= 0);
-        QVERIFY(turnLabelReads(screen(), "Hráč 1"));
-
-        // From just before the click: the pause starts only after it arrives.
-        const qint64 clicked = clock.elapsed();
-        click(cellCentre(row, col));
-        const qint64 up =
-            until(clock, [&](const QImage &s) { return shows(s, row, col) == idAt(row, col); });
-        const qint64 down = until(clock, [&](const QImage &s) {
-            return shows(s, row, col) == -1 && shows(s, 0, 0) == -1;
-        });
-        QVERIFY(up >= 0 && down >= 0);
-        QVERIFY2(down - clicked >= 500 && down - clicked < 750,
-                 qPrintable(QString("the miss turned back %1 ms after the click, shown for %2 ms")
-                                .arg(down - clicked)
-                                .arg(down - up)));
+        clock.start(); // before the click, so before the pause can start
+        QVERIFY2(click(cellCentre(row, col),
+                       [&](const QImage &s) {
+                           return shows(s, 0, 0) == idAt(0, 0) &&
+                                  shows(s, row, col) == idAt(row, col);
+                       }),
+                 "the miss was never seen face up");
+        QVERIFY(until([&](const QImage &s) {
+                    return shows(s, row, col) == -1 && shows(s, 0, 0) == -1;
+                }) >= 0);
+        const qint64 down = clock.elapsed();
+        // The pause is 500 ms (test_flow); the bound is loose.
+        QVERIFY2(down >= 400,
+                 qPrintable(QString("the miss turned back %1 ms after the click").arg(down)));
         // The turn passed: the label names the other player.
-        QVERIFY(turnLabelReads(screen(), "Hráč 2"));
+        QVERIFY(until([&](const QImage &s) { return turnLabel(s) == "Hráč 2"; }) >= 0);
 
-        // Player 2 turns one card and leaves it.
-        const qint64 pressed = clock.elapsed();
-        click(cellCentre(row, col));
-        QVERIFY(until(clock,
-                      [&](const QImage &s) { return shows(s, row, col) == idAt(row, col); }) >= 0);
-        QList<QImage> seconds{zeroSeconds};
-        const qint64 back = until(clock, [&](const QImage &s) {
-            const QImage label = area(s, TimeLabel);
-            if (!seconds.contains(label))
-                seconds << label;
-            return shows(s, row, col) == -1;
-        });
-        QVERIFY(back >= 0);
-        QVERIFY2(
-            back - pressed >= 5000 && back - pressed < 6000,
-            qPrintable(QString("the card turned back %1 ms after the press").arg(back - pressed)));
-        QCOMPARE(seconds.size(), 5); // 0, then 1 to 4
-        QVERIFY(area(screen(), TimeLabel) == zeroSeconds);
+        // Player 2 turns one card and leaves it: the seconds count up while it
+        // is up, and it turns back after the fifth (test_flow has the limit).
+        clock.restart();
+        QStringList seconds;
+        auto note = [&](const QImage &s) {
+            const QString text = timeLabel(s);
+            if (!text.isEmpty() && (seconds.isEmpty() || seconds.last() != text))
+                seconds << text;
+        };
+        QVERIFY(click(cellCentre(row, col), [&](const QImage &s) {
+            note(s);
+            return shows(s, row, col) == idAt(row, col);
+        }));
+        QVERIFY(until([&](const QImage &s) {
+                    note(s);
+                    return shows(s, row, col) == -1;
+                }) >= 0);
+        const qint64 back = clock.elapsed();
+        QVERIFY(until([&](const QImage &s) {
+                    note(s);
+                    return timeLabel(s) == "0";
+                }) >= 0);
+        QCOMPARE(seconds, (QStringList{"0", "1", "2", "3", "4", "0"}));
+        QVERIFY2(back >= 4000 && back < 20000,
+                 qPrintable(QString("the card turned back %1 ms after the click").arg(back)));
+        QCOMPARE(turnLabel(screen()), QString("Hráč 1"));
     }
 
     void cleanupTestCase() {

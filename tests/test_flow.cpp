@@ -542,14 +542,21 @@ private slots:
         QTRY_VERIFY(!g.form->isVisible());
     }
 
+    // The seconds a turn may take: 30, 15 and 5 by level.
     void playerRunsOutOfTimeInTwoPlayerGame_data() {
         QTest::addColumn<bool>("firstPlayer");
-        QTest::newRow("player 1") << true;
-        QTest::newRow("player 2") << false;
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("player 1, easy") << true << 1 << 30;
+        QTest::newRow("player 2, easy") << false << 1 << 30;
+        QTest::newRow("player 1, medium") << true << 2 << 15;
+        QTest::newRow("player 2, hard") << false << 3 << 5;
     }
     void playerRunsOutOfTimeInTwoPlayerGame() {
         QFETCH(bool, firstPlayer);
-        Started g(2, 1);
+        QFETCH(int, level);
+        QFETCH(int, limit);
+        Started g(2, level);
         if (!firstPlayer) {
             const auto [a, b] = g.Board().Miss();
             g.Click(a);
@@ -558,7 +565,8 @@ private slots:
         }
         g.Press({1, 1});
         g.Release();
-        g.Tick(29);
+        g.Tick(limit - 1);
+        QCOMPARE(g.form->Label1->text(), QString::number(limit - 1));
         QCOMPARE(g.Board().FaceUp().size(), 1);
         g.Tick();
         QCOMPARE(g.Board().FaceUp().size(), 0);
@@ -746,6 +754,39 @@ private slots:
         QVERIFY(g.form->Timer1->Enabled());
         QCOMPARE(g.form->Sekundy, uint8_t(3));
         QCOMPARE(g.form->Label1->text(), QString("3"));
+    }
+
+    // A game loaded while the player's seconds run, with the computer to move:
+    // the computer plays at once, its turn is not counted, and the player's
+    // turn after it starts from 0 with the timer waiting for a press.
+    void loadWithComputerToMoveWhileTimerRuns() {
+        Started g(1, 1);
+        g.Press({0, 0});
+        g.Release();
+        g.Tick(3);
+        QCOMPARE(g.form->Label1->text(), QString("3"));
+        QStringList duringComputer;
+        g.recorder.during = [&](const Pause &) {
+            duringComputer << g.form->Label1->text() +
+                                  (g.form->Timer1->Enabled() ? " running" : " stopped");
+        };
+        g.SaveAndLoad(false);
+        QVERIFY(g.script.errors.isEmpty());
+        QVERIFY(!g.recorder.pauses.isEmpty()); // the computer played
+        for (const QString &seen : duringComputer)
+            QCOMPARE(seen, QString("0 stopped"));
+        QVERIFY(g.form->KtoHra);
+        QCOMPARE(g.form->Label8->text(), QString("Hráč 1"));
+        QVERIFY(!g.form->Timer1->Enabled());
+        QCOMPARE(g.form->Sekundy, uint8_t(0));
+        QCOMPARE(g.form->Label1->text(), QString("0"));
+        // The player's own turn counts from the press.
+        const Cell free = g.Board().NotFound().first();
+        g.Press(free);
+        g.Release();
+        QVERIFY(g.form->Timer1->Enabled());
+        g.Tick();
+        QCOMPARE(g.form->Label1->text(), QString("1"));
     }
 
     // A rejected file or a failed save changes nothing and shows the error.

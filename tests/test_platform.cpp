@@ -206,18 +206,14 @@ private slots:
     // Whatever a handler throws stops it there and reaches the display only.
     void guardStopsTheHandlerAndShowsTheError() {
         DialogScript script;
-        bool after = false;
-        platform::Guard(script, [&] {
-            throw platform::ConvertError(QStringLiteral("\"x\" nie je číslo."));
-            after = true;
-        });
+        platform::Guard(
+            script, [] { throw platform::ConvertError(QStringLiteral("\"x\" nie je číslo.")); });
         platform::Guard(script, [] { throw std::runtime_error("disk full"); });
         QPushButton source;
         QObject::connect(&source, &QPushButton::clicked, platform::Guarded(script, [] {
             throw platform::InOutError(QStringLiteral("I/O"));
         }));
         source.click();
-        QVERIFY(!after);
         QCOMPARE(script.errors, QStringList({QStringLiteral("\"x\" nie je číslo."),
                                              QStringLiteral("disk full"), QStringLiteral("I/O")}));
     }

@@ -8,13 +8,46 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using platform::TCanvas;
 
 namespace {
+
+// Takes from this thread, while it lives, the capabilities that let root read
+// any file; the permission bits then hold for root as for anyone.
+class WithoutFileOverride {
+public:
+    WithoutFileOverride() {
+        if (!get(saved_))
+            return;
+        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            reduced[cap / 32].effective &= ~(1u << (cap % 32));
+        active_ = set(reduced);
+    }
+    ~WithoutFileOverride() {
+        if (active_)
+            set(saved_);
+    }
+    bool Active() const { return active_; }
+
+private:
+    static bool get(__user_cap_data_struct *data) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        return ::syscall(SYS_capget, &header, data) == 0;
+    }
+    static bool set(__user_cap_data_struct *data) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        return ::syscall(SYS_capset, &header, data) == 0;
+    }
+    __user_cap_data_struct saved_[2] = {};
+    bool active_ = false;
+};
 
 // Everything a load could change, pictures by identity.
 struct Snapshot {
@@ -693,11 +726,12 @@ private slots:
     }
 
     void unreadableFileNeedsPermission() {
-        if (::geteuid() == 0)
-            QSKIP("root reads every file");
         PictureFixture fx;
         writeBytes("hra.txt", joined(validLines()));
         QVERIFY(QFile::setPermissions("hra.txt", QFileDevice::WriteOwner));
+        const WithoutFileOverride noOverride;
+        QVERIFY2(noOverride.Active(), "the capabilities could not be dropped");
+        QVERIFY(!QFile("hra.txt").open(QIODevice::ReadOnly));
         try {
             readSavedGame(QStringLiteral("hra.txt"));
             QFAIL("the file was read");

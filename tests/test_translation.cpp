@@ -27,7 +27,8 @@ QStringList textsOf(const QWidget *window) {
 }
 
 // Runs `open`, which shows a modal window, reads that window's texts once it is
-// up and closes it; returns the texts.
+// up and closes it; returns the texts. If no modal window comes up within 10 s,
+// every window is closed so that `open` returns, and the texts say so.
 QStringList textsOfModal(const std::function<void()> &open) {
     QStringList texts;
     QTimer poll;
@@ -38,7 +39,16 @@ QStringList textsOfModal(const std::function<void()> &open) {
             modal->close();
         }
     });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        poll.stop();
+        texts = QStringList{QStringLiteral("(no modal window within 10 s)")};
+        for (QWidget *window : QApplication::topLevelWidgets())
+            window->close();
+    });
     poll.start(10);
+    watchdog.start(10000);
     open();
     return texts;
 }
