@@ -564,7 +564,9 @@ private slots:
         QCOMPARE(seconds, (QStringList{"0", "1", "2", "3", "4", "0"}));
         QVERIFY2(back >= 4000 && back < 20000,
                  qPrintable(QString("the card turned back %1 ms after the click").arg(back)));
-        QCOMPARE(turnLabel(screen()), QString("Hráč 1"));
+        // The turn passed back; a single read could catch the label mid-repaint.
+        QVERIFY2(until([&](const QImage &s) { return turnLabel(s) == "Hráč 1"; }) >= 0,
+                 "the label never named player 1 after the turn ran out");
     }
 
     void cleanupTestCase() {
