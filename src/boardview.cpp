@@ -352,9 +352,8 @@ void BoardView::paintEvent(QPaintEvent *event) {
 
 void BoardView::moveCursor(int32_t dx, int32_t dy) {
     const QPoint before = cursor_;
+    update(frameBounds());
     cursor_ += QPoint(dx, dy);
-    update(CellRect(before.y(), before.x())
-               .adjusted(-FrameOutset, -FrameOutset, FrameOutset, FrameOutset));
     placeCursor();
     if (cursor_ != before)
         tellCursorMoved();

@@ -24,20 +24,27 @@ GameNews::GameNews(BoardView &view, const Labels &labels, const platform::TPause
     syncLater();
 }
 
-void GameNews::compare(int row, int column, QStringList &news) {
-    const QString name = view_.CellName(row, column);
-    auto it = shown_.find(QPoint(column, row));
-    if (it == shown_.end()) {
-        shown_.insert(QPoint(column, row), name);
-        return;
+std::optional<QString> GameNews::changed(QHash<QPoint, QString> &seen, int row, int column,
+                                         const QString &name) {
+    auto it = seen.find(QPoint(column, row));
+    if (it == seen.end()) {
+        seen.insert(QPoint(column, row), name);
+        return std::nullopt;
     }
     if (*it == name)
+        return std::nullopt;
+    return std::exchange(*it, name);
+}
+
+void GameNews::compare(int row, int column, QStringList &news) {
+    const QString name = view_.CellName(row, column);
+    const std::optional<QString> before = changed(shown_, row, column, name);
+    if (!before)
         return;
-    if (name == BoardView::FoundName && *it != BoardView::FaceDownName)
-        news << QStringLiteral("Nájdený pár: %1").arg(*it);
+    if (name == BoardView::FoundName && *before != BoardView::FaceDownName)
+        news << QStringLiteral("Nájdený pár: %1").arg(*before);
     else if (name != BoardView::FaceDownName && name != BoardView::FoundName)
         news << QStringLiteral("Otočená karta: %1").arg(name);
-    *it = name;
     view_.TellCellChanged(row, column);
 }
 
@@ -46,23 +53,16 @@ void GameNews::sayCells() {
     for (int row = 0; row < view_.Rows(); ++row) {
         for (int column = 0; column < columns_; ++column) {
             const QString name = view_.CellName(row, column);
-            auto it = saidCells_.find(QPoint(column, row));
-            if (it == saidCells_.end()) {
-                saidCells_.insert(QPoint(column, row), name);
-                continue;
-            }
-            if (*it == name)
-                continue;
-            const QString before = std::exchange(*it, name);
-            if (!primed_)
+            const std::optional<QString> before = changed(saidCells_, row, column, name);
+            if (!before || !primed_)
                 continue;
             const bool current = view_.Cursor() == QPoint(column, row);
             if (computer && computerFrom_ < 0)
                 computerFrom_ = said_.size();
             if (current)
                 currentTurned_ = true;
-            if (name == BoardView::FoundName && before != BoardView::FaceDownName)
-                say(QStringLiteral("Pár: %1").arg(before));
+            if (name == BoardView::FoundName && *before != BoardView::FaceDownName)
+                say(QStringLiteral("Pár: %1").arg(*before));
             // The current cell says its own name when it is spoken again.
             else if (name != BoardView::FaceDownName && name != BoardView::FoundName &&
                      (computer || !current))

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <optional>
 
 class BoardView;
 class QRect;
@@ -54,6 +55,10 @@ private:
     // the cells drawn before it have their new state: they are looked at
     // then, and catch a card turned back and up again within one event.
     void pictureChanged(const QRect &area);
+    // The cell's name as `seen` held it, when it differs from `name`, which
+    // `seen` then holds; nothing for a cell seen for the first time.
+    static std::optional<QString> changed(QHash<QPoint, QString> &seen, int row, int column,
+                                          const QString &name);
     void compare(int row, int column, QStringList &news);
     void compareLabels(QStringList &news);
     void publish(const QStringList &news);

@@ -256,7 +256,17 @@ void TForm1::bindEvents() {
                 Image4MouseUp(button, held, x, y);
             }));
     connect(Timer1, &platform::TTimer::ticked, this, gameHandler([this] { Timer1Timer(); }));
-    connect(Image4, &BoardView::cellChosen, this, &TForm1::turnCardAt);
+    // A cell chosen on the board view by key or by a screen reader is a click
+    // in its middle, through the same handlers as the mouse.
+    const auto middle = [](int32_t cell) { return cell * TPlocha::Bunka + TPlocha::Bunka / 2; };
+    connect(Image4, &BoardView::cellChosen, this,
+            gameHandler([this, middle](int32_t row, int32_t column) {
+                Image4MouseDown(Qt::LeftButton, Qt::LeftButton, middle(column), middle(row));
+            }));
+    connect(Image4, &BoardView::cellChosen, this,
+            gameHandler([this, middle](int32_t row, int32_t column) {
+                Image4MouseUp(Qt::LeftButton, Qt::NoButton, middle(column), middle(row));
+            }));
 
     // A tick due during a pause comes after it, as if the thread had waited.
     connect(turnPause, &platform::TPause::begun, Timer1, &platform::TTimer::Hold);
@@ -597,15 +607,4 @@ void TForm1::nameControls() {
     Label5->SetCaption(Label10);
     Label6->SetCaption(Label11);
     Label8->SetCaption(Label7);
-}
-
-void TForm1::turnCardAt(int32_t row, int32_t column) {
-    // The middle of the cell lies in it whatever the rounding at its edges.
-    const int32_t x = column * TPlocha::Bunka + TPlocha::Bunka / 2;
-    const int32_t y = row * TPlocha::Bunka + TPlocha::Bunka / 2;
-    // Through the same handlers as the mouse, so the key is a click.
-    gameHandler(
-        [this](int px, int py) { Image4MouseDown(Qt::LeftButton, Qt::LeftButton, px, py); })(x, y);
-    gameHandler([this](int px, int py) { Image4MouseUp(Qt::LeftButton, Qt::NoButton, px, py); })(x,
-                                                                                                 y);
 }

@@ -141,9 +141,6 @@ private:
     void nameControls();
     // Tells the board view which board it shows; before a board goes too.
     void showBoard();
-    // A cell chosen on the board view by key or by a screen reader: a click
-    // in its middle, through the same handlers as the mouse.
-    void turnCardAt(int32_t row, int32_t column);
 
     bool closeAfterPause_ = false;
     GameNews *news_ = nullptr; // the board view owns it
