@@ -3,7 +3,9 @@
 # listening, and checks what Orca says: its debug log has every line it speaks
 # (SPEECH OUTPUT). Everything runs in a session of its own: an X server, a
 # session bus with the accessibility bus on it, a home for Orca's settings.
-# Speech goes nowhere: no synthesizer and no sound device are needed.
+# Speech goes nowhere: no synthesizer and no sound device are needed. Orca and
+# the game run in Slovak (sk_SK.UTF-8, made in the session's own folder: no
+# system default changes), so the check hears what a Slovak player hears.
 # Needs the packages of `scripts/install-deps orca`.
 #
 #   tests/a11y/orca-check.sh [BUILD_DIR]    the transcript is left in BUILD_DIR/orca-transcript.txt
@@ -15,8 +17,12 @@ build=$(cd "${1:-$root/build}" && pwd)
 if [ -z "${ORCA_CHECK_WORK:-}" ]; then
     work=$(mktemp -d)
     trap 'kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-    mkdir -p "$work/home" "$work/run" "$work/orca"
+    mkdir -p "$work/home" "$work/run" "$work/orca" "$work/locale"
     chmod 700 "$work/run"
+    localedef -i sk_SK -f UTF-8 "$work/locale/sk_SK.UTF-8" ||
+        { echo "orca-check: cannot make the Slovak locale" >&2; exit 1; }
+    export LOCPATH="$work/locale" LANG=sk_SK.UTF-8 LANGUAGE=sk
+    unset LC_ALL
     # Set before the session bus starts, so that the accessibility bus it
     # starts has its socket here and not in a place other sessions share.
     export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/home/.config" \

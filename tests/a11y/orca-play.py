@@ -93,14 +93,14 @@ while subprocess.run(["xdotool", "search", "--name", "^Form1$"], capture_output=
     if time.monotonic() > end:
         fail("the window did not appear")
     time.sleep(0.2)
-speech.expect(r"Screen reader on", "that it started")
+speech.expect(r"Čítačka obrazovky zapnutá", "that it started")
 subprocess.run(["xdotool", "search", "--name", "^Form1$", "windowfocus", "--sync"], check=True)
 
 # The settings, read as the focus moves: panels are groups, not windows.
 speech.expect(r"^Form1", "the window's title")
 speech.expect(r"^Nastavenia panel", "the settings panel")
 speech.expect(r"^1 hráč vs\. PC", "the first setting")
-for wanted in (r"^Sada kariet 1", r"^Obtiažnosť: Ľahká", r"^5x4", r"^Nová hra push button"):
+for wanted in (r"^Sada kariet 1", r"^Obtiažnosť: Ľahká", r"^5x4", r"^Nová hra tlačidlo"):
     keys("Tab")
     speech.expect(wanted, wanted)
 keys("space")
@@ -108,7 +108,7 @@ keys("Tab", "Tab", "Tab")
 speech.expect(r"^Hra panel", "the board panel")
 speech.expect(r"^Skóre Hráča 1: 0 Skóre Hráča 2: 0 Na ťahu je: Hráč 1", "the labels with their values")
 speech.expect(r"^Hracia plocha", "the board's name")
-speech.expect(r"table with 4 rows 5 columns", "the board as a table")
+speech.expect(r"tabuľka", "the board as a table")
 speech.expect(r"^Riadok 1, stĺpec 1", "the current cell's place")
 
 ROWS, COLUMNS = 4, 5
