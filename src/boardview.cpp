@@ -209,13 +209,14 @@ QAccessibleInterface *CellAccessible::table() const {
 QString CellAccessible::text(QAccessible::Text t) const {
     if (!isValid())
         return QString();
+    // An announced cell reads the news alone: its own name would come first
+    // and its place after every piece of news.
+    const bool announced =
+        !view()->Announcement().isEmpty() && view()->Cursor() == QPoint(column_, row_);
     if (t == QAccessible::Name)
-        return view()->CellName(row_, column_);
-    if (t == QAccessible::Description) {
-        if (!view()->Note().isEmpty() && view()->Cursor() == QPoint(column_, row_))
-            return view()->Note();
+        return announced ? view()->Announcement() : view()->CellName(row_, column_);
+    if (t == QAccessible::Description && !announced)
         return QStringLiteral("Riadok %1, stĺpec %2").arg(row_ + 1).arg(column_ + 1);
-    }
     return QString();
 }
 
@@ -238,6 +239,8 @@ QAccessible::State CellAccessible::state() const {
     s.active = s.focused;
     s.invisible =
         !view()->isVisible() || !view()->rect().intersects(BoardView::CellRect(row_, column_));
+    // EXPERIMENT: only the focused cell showing, so a step to another row reads one cell.
+    s.offscreen = view()->hasFocus() && !s.focused;
     return s;
 }
 
@@ -259,6 +262,9 @@ void installFactory() {
 }
 Q_COREAPP_STARTUP_FUNCTION(installFactory)
 
+// Sent as Qt's own widgets send theirs, whether or not a reader listens: Qt
+// passes them to the bus only when one does, and to an update handler a test
+// installs.
 void send(QAccessibleEvent &&event) {
     QAccessible::updateAccessibility(&event);
 }
@@ -267,9 +273,6 @@ void send(QAccessibleEvent &&event) {
 constexpr int FrameOutset = 1;
 
 } // namespace
-
-const QString BoardView::FaceDownName = QStringLiteral("Rub karty");
-const QString BoardView::FoundName = QStringLiteral("Nájdená");
 
 BoardView::BoardView(QWidget *parent) : platform::TImage(parent) {
     // The board is the last stop of Tab, after the settings and the buttons
@@ -290,8 +293,7 @@ void BoardView::SetBoard(const TPlocha *board, int32_t columns, const QString &s
         return;
     columns_ = columns;
     placeCursor();
-    if (QAccessible::isActive())
-        send(QAccessibleTableModelChangeEvent(this, QAccessibleTableModelChangeEvent::ModelReset));
+    send(QAccessibleTableModelChangeEvent(this, QAccessibleTableModelChangeEvent::ModelReset));
 }
 
 CellState BoardView::State(int32_t row, int32_t column) const {
@@ -299,19 +301,25 @@ CellState BoardView::State(int32_t row, int32_t column) const {
     return board_ ? board_->cellState(row, column) : CellState{};
 }
 
+QString BoardView::FaceName(int32_t face) const {
+    if (face >= 0 && face < faceNames_.size() && !faceNames_[face].trimmed().isEmpty())
+        return faceNames_[face].trimmed();
+    return QStringLiteral("Karta %1").arg(face + 1);
+}
+
 QString BoardView::CellName(int32_t row, int32_t column) const {
     const CellState state = State(row, column);
     switch (state.shows) {
     case CellState::Shows::FaceDown:
-        return FaceDownName;
+        return QStringLiteral("Rub karty");
     case CellState::Shows::Found:
-        return FoundName;
+        // The picture of a finished game knows no faces.
+        return state.id < 0 ? QStringLiteral("Nájdená")
+                            : QStringLiteral("Nájdená: %1").arg(FaceName(state.id));
     case CellState::Shows::FaceUp:
         break;
     }
-    if (state.id >= 0 && state.id < faceNames_.size() && !faceNames_[state.id].trimmed().isEmpty())
-        return faceNames_[state.id].trimmed();
-    return QStringLiteral("Karta %1").arg(state.id + 1);
+    return FaceName(state.id);
 }
 
 QRect BoardView::CellRect(int32_t row, int32_t column) {
@@ -405,8 +413,8 @@ void BoardView::focusOutEvent(QFocusEvent *event) {
 }
 
 void BoardView::tellCursorMoved() {
-    note_.clear();
-    if (!hasFocus() || columns_ <= 0 || !QAccessible::isActive())
+    announcement_.clear();
+    if (!hasFocus() || columns_ <= 0)
         return;
     QAccessibleEvent event(this, QAccessible::Focus);
     event.setChild(cursor_.y() * columns_ + cursor_.x());
@@ -414,23 +422,22 @@ void BoardView::tellCursorMoved() {
 }
 
 void BoardView::SetNews(const QString &news) {
-    news_ = news;
-    if (QAccessible::isActive())
-        send(QAccessibleEvent(this, QAccessible::DescriptionChanged));
+    lastNews_ = news;
+    send(QAccessibleEvent(this, QAccessible::DescriptionChanged));
 }
 
 void BoardView::TellCellChanged(int32_t row, int32_t column) {
-    if (row < 0 || row >= Rows() || column < 0 || column >= columns_ || !QAccessible::isActive())
+    if (row < 0 || row >= Rows() || column < 0 || column >= columns_)
         return;
     QAccessibleEvent event(this, QAccessible::NameChanged);
     event.setChild(row * columns_ + column);
     send(std::move(event));
 }
 
-void BoardView::Announce(const QString &note) {
-    if (!hasFocus() || columns_ <= 0 || !QAccessible::isActive())
+void BoardView::Announce(const QString &news) {
+    if (!hasFocus() || columns_ <= 0)
         return;
-    note_ = note;
+    announcement_ = news;
     ++renewals_[cursor_];
     QAccessibleEvent event(this, QAccessible::Focus);
     event.setChild(cursor_.y() * columns_ + cursor_.x());

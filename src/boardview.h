@@ -34,9 +34,9 @@ public:
     int32_t Columns() const { return columns_; }
     CellState State(int32_t row, int32_t column) const;
     // What a cell that shows no face is called.
-    static const QString FaceDownName; // "Rub karty"
-    static const QString FoundName;    // "Nájdená"
-    // FaceDownName, the face's Slovak name, or FoundName.
+    // The Slovak name of card id `face` in the sheet shown.
+    QString FaceName(int32_t face) const;
+    // "Rub karty", the face's name, or "Nájdená" with the face found there.
     QString CellName(int32_t row, int32_t column) const;
     // Where the cell lies, in the picture's own pixels.
     static QRect CellRect(int32_t row, int32_t column);
@@ -47,17 +47,19 @@ public:
     void Choose(int32_t row, int32_t column);
 
     // For screen readers; each does nothing while none listens.
-    // The table's description: what changed last, in words.
-    QString News() const { return news_; }
+    // The table's description: the news last spoken.
+    QString News() const { return lastNews_; }
     void SetNews(const QString &news);
     // A cell shows something else.
     void TellCellChanged(int32_t row, int32_t column);
-    // Has a screen reader say the current cell again, its description saying
-    // `note` (its place when empty) until the cursor moves. Readers speak a
-    // change of focus but no change of a cell's name or description (Qt sends
-    // no value with those), so the cell is made anew and takes the focus again.
-    void Announce(const QString &note);
-    QString Note() const { return note_; }
+    // Has a screen reader say `news`: the current cell reads it in place of
+    // its name and place until the cursor moves. Readers speak a change of
+    // focus but no change of a cell's name or description (Qt sends the
+    // object, not the text, with those), so the cell is made anew and takes
+    // the focus again.
+    void Announce(const QString &news);
+    // What the current cell reads while it is announced; empty otherwise.
+    QString Announcement() const { return announcement_; }
     // How often the cell was made anew for a reader.
     quint64 Renewals(int32_t row, int32_t column) const {
         return renewals_.value(QPoint(column, row));
@@ -85,7 +87,7 @@ private:
     QString sheet_;
     QStringList faceNames_; // line k names card id k
     QPoint cursor_;
-    QString news_;
-    QString note_;
+    QString lastNews_;
+    QString announcement_;
     QHash<QPoint, quint64> renewals_;
 };

@@ -210,6 +210,18 @@ bool TPlocha::hasFreeCard() const {
     return false;
 }
 
+QString SideName(Side side) {
+    switch (side) {
+    case Side::Player1:
+        return QStringLiteral("Hráč 1");
+    case Side::Player2:
+        return QStringLiteral("Hráč 2");
+    case Side::Computer:
+        break;
+    }
+    return QStringLiteral("Počítač");
+}
+
 CellState TPlocha::cellState(int32_t row, int32_t column) const {
     if (row < 0 || row >= static_cast<int32_t>(Karty.size()) || column < 0 ||
         column >= static_cast<int32_t>(Karty[row].size()))

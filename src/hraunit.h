@@ -25,6 +25,11 @@ struct CellState {
     bool operator==(const CellState &) const = default;
 };
 
+// Who moves, or whose point a pair is.
+enum class Side : uint8_t { Player1, Player2, Computer };
+// The side as the window names it.
+QString SideName(Side side);
+
 // Cards addressed as Karty[row][column]; always 4 rows.
 using TKarty = std::vector<std::vector<TZaznam>>;
 

@@ -143,8 +143,13 @@ TForm1::TForm1(platform::Prompts &prompts, QWidget *parent) : QWidget(parent), p
     OpenDialog1 = std::make_unique<platform::TOpenDialog>(prompts_, this);
     SaveDialog1 = std::make_unique<platform::TSaveDialog>(prompts_, this);
 
-    news_ = new GameNews(*Image4, {{{Label8, Label7}, {Label5, Label10}, {Label6, Label11}}},
-                         *turnPause, [this] { return !KtoHra && Hraci == 1; });
+    gameNews_ = new GameNews(*Image4);
+    connect(this, &TForm1::cardTurned, gameNews_, &GameNews::cardTurned);
+    connect(this, &TForm1::pairJudged, gameNews_, &GameNews::pairJudged);
+    connect(this, &TForm1::sideToMove, gameNews_, &GameNews::sideToMove);
+    connect(this, &TForm1::computerTurnBegun, gameNews_, &GameNews::computerTurnBegun);
+    connect(this, &TForm1::computerTurnOver, gameNews_, &GameNews::computerTurnOver);
+    connect(this, &TForm1::gameEnded, gameNews_, &GameNews::gameEnded);
     setUpPreviews();
     nameControls();
     applyTabOrder();
@@ -422,7 +427,7 @@ void TForm1::pressCell(int32_t column, int32_t row) {
         return;
     // In the game against the computer a press while it is to move does nothing.
     if (KtoHra || Hraci == 2) {
-        Plocha->OtocKartu(column, row);
+        turnCards([&] { Plocha->OtocKartu(column, row); });
         Timer1->SetEnabled(true);
     }
     showWhoMoves();
@@ -430,12 +435,16 @@ void TForm1::pressCell(int32_t column, int32_t row) {
 
 void TForm1::evaluatePair(int32_t &skore, platform::TLabel *label) {
     stopTurnTimer();
-    if (Plocha->RovnajuSa()) {
+    const Side side = KtoHra ? Side::Player1 : Side::Player2;
+    const int32_t face = faceUp();
+    const bool found = Plocha->RovnajuSa();
+    if (found) {
         ++skore;
         label->setText(QString::number(skore));
         if (!Plocha->KoniecHry())
             KtoHra = !KtoHra;
     }
+    emit pairJudged(found, face, side, skore);
     // The second card (or the found pair) and the score are seen before and
     // throughout the pause.
     showNow();
@@ -478,6 +487,7 @@ void TForm1::Timer1Timer() {
 void TForm1::KrokPC() {
     if (!Plocha || KtoHra || Hraci != 1)
         return;
+    emit computerTurnBegun();
     // The computer keeps the turn while it finds pairs. Each of its pairs stays
     // on the screen for the pause. Input made before the turn (in the player's
     // pause) is handled after it, in order; input the window got during it was
@@ -491,6 +501,7 @@ void TForm1::KrokPC() {
         } drop{*turnPause, windowHandle()};
         while (Plocha && !KtoHra && Plocha->hasFreeCard())
             computerPair();
+        emit computerTurnOver();
     }
     announceEndIfOver();
     if (!Plocha)
@@ -500,30 +511,62 @@ void TForm1::KrokPC() {
 }
 
 void TForm1::computerPair() {
-    Label8->setText(QStringLiteral("Počítač"));
-    Plocha->Pocitac();
+    showWhoMoves();
+    turnCards([this] { Plocha->Pocitac(); });
     // At a level without a second card it takes a second move for two cards.
     if (!Plocha->Otocene())
         return;
     showNow();
     turnPause->Wait(Cas);
-    if (Plocha->RovnajuSa()) {
+    const int32_t face = faceUp();
+    const bool found = Plocha->RovnajuSa();
+    if (found) {
         ++Skore2;
         Label6->setText(QString::number(Skore2));
         KtoHra = !KtoHra;
     }
+    emit pairJudged(found, face, Side::Computer, Skore2);
     Plocha->OtocSpat();
     if (!Plocha->KoniecHry())
         KtoHra = !KtoHra;
 }
 
 void TForm1::showWhoMoves() {
+    Side side;
     if (KtoHra)
-        Label8->setText(QStringLiteral("Hráč 1"));
+        side = Side::Player1;
     else if (Hraci == 2)
-        Label8->setText(QStringLiteral("Hráč 2"));
+        side = Side::Player2;
     else if (Hraci == 1)
-        Label8->setText(QStringLiteral("Počítač"));
+        side = Side::Computer;
+    else
+        return;
+    Label8->setText(SideName(side));
+    emit sideToMove(side);
+}
+
+template <typename F> void TForm1::turnCards(F turn) {
+    std::vector<CellState> before;
+    for (int32_t row = 0; row < TPlocha::Vyska; ++row)
+        for (int32_t column = 0; column < Plocha->Sirka; ++column)
+            before.push_back(Plocha->cellState(row, column));
+    turn();
+    auto was = before.begin();
+    for (int32_t row = 0; row < TPlocha::Vyska; ++row)
+        for (int32_t column = 0; column < Plocha->Sirka; ++column, ++was) {
+            const CellState now = Plocha->cellState(row, column);
+            if (now.shows == CellState::Shows::FaceUp && was->shows != CellState::Shows::FaceUp)
+                emit cardTurned(row, column, now.id);
+        }
+}
+
+int32_t TForm1::faceUp() const {
+    for (int32_t row = 0; row < TPlocha::Vyska; ++row)
+        for (int32_t column = 0; column < Plocha->Sirka; ++column)
+            if (const CellState cell = Plocha->cellState(row, column);
+                cell.shows == CellState::Shows::FaceUp)
+                return cell.id;
+    return -1;
 }
 
 void TForm1::showNow() {
@@ -531,7 +574,6 @@ void TForm1::showNow() {
     // cells, then whatever else waits to be painted (the score, who moves).
     Image4->RepaintChanged();
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
-    news_->Sync(true);
 }
 
 void TForm1::showBoard() {
@@ -553,6 +595,7 @@ void TForm1::announceEndIfOver() {
     Timer1->SetEnabled(false);
     const std::unique_ptr<TPlocha> finished = std::move(Plocha);
     showBoard();
+    emit gameEnded(text);
     prompts_.ShowMessage(text);
 }
 

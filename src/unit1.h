@@ -100,6 +100,16 @@ public:
     bool KtoHra = false;  // true: player 1 to move
     uint8_t Sekundy = 0;  // ticks counted in the current turn
 
+signals:
+    // What happens in the game, as it happens. `face` is a card's id; `score`
+    // the side's score once its pair was judged.
+    void cardTurned(int32_t row, int32_t column, int32_t face);
+    void pairJudged(bool found, int32_t face, Side side, int32_t score);
+    void sideToMove(Side side);
+    void computerTurnBegun();
+    void computerTurnOver();
+    void gameEnded(const QString &text);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     // A close asked for during a pause waits for the pause to end.
@@ -124,6 +134,11 @@ private:
     void stopTurnTimer();
     // Names the side to move in Label8; before the first game there is none.
     void showWhoMoves();
+    // Runs `turn`, which turns cards of the board, and tells of each card it
+    // turned face up.
+    template <typename F> void turnCards(F turn);
+    // The id of a card face up, or -1.
+    int32_t faceUp() const;
     // Puts the board picture and the labels on the screen as a pause begins.
     void showNow();
     // Runs a handler of the game's, unless a pause is going on: nothing of
@@ -143,7 +158,7 @@ private:
     void showBoard();
 
     bool closeAfterPause_ = false;
-    GameNews *news_ = nullptr; // the board view owns it
+    GameNews *gameNews_ = nullptr; // the board view owns it
 };
 
 template <typename F> auto TForm1::gameHandler(F handler) {

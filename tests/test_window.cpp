@@ -1,4 +1,5 @@
 #include "game_fixture.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/pause.h"
 #include "unit1.h"
@@ -12,6 +13,9 @@
 #include <QImageReader>
 #include <QtTest>
 #include <algorithm>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 namespace {
 
@@ -48,6 +52,46 @@ QStringList faceNames(int set) {
         return {};
     return QString::fromUtf8(file.readAll()).split('\n');
 }
+
+// What a screen reader hears of the board, in process: each focus on one of
+// its cells read as Orca reads a cell, its name, then its description.
+struct Heard {
+    inline static QStringList lines;
+    QAccessible::UpdateHandler previous;
+    Heard() {
+        lines.clear();
+        previous = QAccessible::installUpdateHandler(&Heard::update);
+        // Active as when a reader has asked, with no bus: events go to update().
+        accessibility()->setActive(true);
+    }
+    ~Heard() {
+        accessibility()->setActive(false);
+        QAccessible::installUpdateHandler(previous);
+    }
+    static QPlatformAccessibility *accessibility() {
+        return QGuiApplicationPrivate::platformIntegration()->accessibility();
+    }
+    static void update(QAccessibleEvent *event) {
+        if (event->type() != QAccessible::Focus || event->child() < 0)
+            return;
+        QAccessibleInterface *cell = event->accessibleInterface();
+        if (!cell || cell->role() != QAccessible::Cell)
+            return;
+        QStringList parts{cell->text(QAccessible::Name)};
+        if (const QString place = cell->text(QAccessible::Description); !place.isEmpty())
+            parts << place;
+        lines << parts.join(" | ");
+    }
+};
+
+// A clock for the random generator that goes on by a millisecond a reading,
+// from where the test starts it: the same cards drawn each run.
+struct SteppingTick {
+    explicit SteppingTick(uint32_t start) {
+        platform::SetTickSource([tick = start]() mutable { return tick++; });
+    }
+    ~SteppingTick() { platform::SetTickSource({}); }
+};
 
 const QString SlovakLetters = QStringLiteral("ÁáÄäČčĎďÉéÍíĹĺĽľŇňÓóÔôŔŕŠšŤťÚúÝýŽž");
 
@@ -577,8 +621,8 @@ private slots:
         QAccessibleInterface *other = table->cellAt(partner.row, partner.col);
         other->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(form.Skore1, 1);
-        QCOMPARE(other->text(QAccessible::Name), QString("Nájdená"));
-        QCOMPARE(table->cellAt(2, 3)->text(QAccessible::Name), QString("Nájdená"));
+        QCOMPARE(other->text(QAccessible::Name), "Nájdená: " + names[id]);
+        QCOMPARE(table->cellAt(2, 3)->text(QAccessible::Name), "Nájdená: " + names[id]);
 
         // A new game of another width makes a table of that width.
         game.Choose(1, 1, 3, 9);
@@ -588,73 +632,123 @@ private slots:
         QCOMPARE(table->cellAt(3, 8)->text(QAccessible::Name), QString("Rub karty"));
     }
 
-    // What a screen reader is told as the game goes, in words: the board's
-    // description holds the news of the last event.
-    void newsOfTheGame() {
+    // What a reader hears of a game by keys against the computer: the first
+    // card, a miss said while its cards are up, the computer's turn once with
+    // its pair and its miss and who moves then, a pair and the end.
+    void newsOfAGameAgainstTheComputer() {
         Game game;
         TForm1 &form = *game.form;
-        form.turnPause->SetClock([](int) {}); // the pauses are not what is tested
-        game.Choose(2, 1, 2, 5);
+        Heard heard;
+        const SteppingTick tick(1); // with it the computer finds a pair, then misses
+        QList<qsizetype> heardAtPause;
+        form.turnPause->SetClock([&](int) { heardAtPause << heard.lines.size(); });
+        game.Choose(1, 1, 1, 5);
         form.Button1Click();
-        QAccessibleInterface *board = QAccessible::queryAccessibleInterface(form.Image4);
-        auto news = [&] {
-            QCoreApplication::processEvents(); // the news is gathered after the event
-            return board->text(QAccessible::Description);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.Image4->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents(); // the cell the board opens on
+        game.KeepOnly({0, 4, 9});
+        const QStringList names = faceNames(1);
+        auto choose = [&](Cell cell) {
+            heard.lines.clear();
+            form.Image4->Choose(cell.row, cell.col);
+            QCoreApplication::processEvents(); // the news is spoken after the event
+            return heard.lines;
         };
-        news();
-        const QStringList names = faceNames(2);
-        game.KeepOnly({1, 4, 7});
-        const QList<Cell> cats = game.Board().CellsOf(1);
-        game.Click(cats[0]);
-        QCOMPARE(news(), "Otočená karta: " + names[1]);
-        game.Press(cats[1]);
-        QCOMPARE(news(), "Otočená karta: " + names[1]);
-        game.Release();
-        QCOMPARE(news(), "Nájdený pár: " + names[1] + ". Skóre Hráča 1: 1");
-        form.Timer1Timer(); // a tick changes only the time, which is no news
-        QCOMPARE(news(), "Nájdený pár: " + names[1] + ". Skóre Hráča 1: 1");
+        // A step of the cursor says the cell reached.
+        auto reached = [&](Cell cell) {
+            if (form.Image4->Cursor() == QPoint(cell.col, cell.row))
+                return QStringList();
+            return QStringList{
+                QString("Rub karty | Riadok %1, stĺpec %2").arg(cell.row + 1).arg(cell.col + 1)};
+        };
+        const Cell first = game.Board().CellsOf(0)[0];
+        QCOMPARE(choose(first), reached(first) << names[0]);
 
-        // A miss: both faces are told, then that the other player moves.
-        game.Click(game.Board().CellsOf(4)[0]);
-        QCOMPARE(news(), "Otočená karta: " + names[4]);
-        game.Press(game.Board().CellsOf(7)[0]);
-        QCOMPARE(news(), "Otočená karta: " + names[7]);
-        game.Release();
-        QCOMPARE(news(), QString("Na ťahu je: Hráč 2"));
+        const Cell second = game.Board().CellsOf(4)[0];
+        heardAtPause.clear();
+        const QStringList step = reached(second);
+        const QStringList miss = choose(second);
+        QCOMPARE(miss.mid(0, step.size() + 1), QStringList(step) << names[4] + ". Nie je pár");
+        // Said before the pause, while both cards are up.
+        QCOMPARE(heardAtPause.value(0), step.size() + 1);
+        // The computer's whole turn, once, as its last pause is over.
+        QCOMPARE(miss.size(), step.size() + 2);
+        const QString computer = miss.last();
+        const QRegularExpression card(R"((\w+), riadok (\d), stĺpec (\d))",
+                                      QRegularExpression::UseUnicodePropertiesOption);
+        QCOMPARE(form.Skore2, 1);
+        QVERIFY2(computer.startsWith("Na ťahu je Počítač. "), qPrintable(computer));
+        QVERIFY2(computer.contains(QRegularExpression(
+                     R"(\. Pár: (\w+)\. Skóre Hráča 2: 1\. .*\. Nie je pár\. Na ťahu je Hráč 1$)",
+                     QRegularExpression::UseUnicodePropertiesOption)),
+                 qPrintable(computer));
+        // Each card the computer turned, named with its place.
+        int cards = 0;
+        for (const QRegularExpressionMatch &m : card.globalMatch(computer)) {
+            ++cards;
+            const Cell at{m.captured(2).toInt() - 1, m.captured(3).toInt() - 1};
+            QCOMPARE(m.captured(1), names[game.Board().Id(at)]);
+        }
+        QCOMPARE(cards, 4);
+
+        // The player's pairs: each said once by its face, the last with the end.
+        QList<int> left;
+        for (const Cell &cell : game.Board().NotFound())
+            if (!left.contains(game.Board().Id(cell)))
+                left << game.Board().Id(cell);
+        QCOMPARE(left.size(), 2);
+        const QList<Cell> pair = game.Board().CellsOf(left[0]);
+        choose(pair[0]);
+        QCOMPARE(choose(pair[1]), reached(pair[1])
+                                      << "Pár: " + names[left[0]] + ". Skóre Hráča 1: 1");
+        const QList<Cell> last = game.Board().CellsOf(left[1]);
+        choose(last[0]);
+        QCOMPARE(choose(last[1]), reached(last[1])
+                                      << "Pár: " + names[left[1]] + ". Skóre Hráča 1: 2"
+                                      << "Vyhral Hráč 1 so skóre 2");
+        QCOMPARE(game.script.messages, QStringList{"Vyhral Hráč 1 so skóre 2"});
+        // A found card reads what was found there; the table keeps the last news.
+        QAccessibleInterface *board = QAccessible::queryAccessibleInterface(form.Image4);
+        QCOMPARE(board->text(QAccessible::Description), QString("Vyhral Hráč 1 so skóre 2"));
     }
 
-    // A reader can ask during each pause: the news then tells the cards up
-    // and who moves, the computer's turn included; a found pair and the score
-    // follow as they change.
-    void newsOfTheComputersTurn() {
+    // Between two players a miss passes the turn, said once the cards are back.
+    void newsOfAMissBetweenTwoPlayers() {
         Game game;
         TForm1 &form = *game.form;
-        QAccessibleInterface *board = QAccessible::queryAccessibleInterface(form.Image4);
-        QStringList heard;
-        form.turnPause->SetClock([&](int) { heard << board->text(QAccessible::Description); });
-        game.Choose(1, 3, 1, 5);
+        Heard heard;
+        form.turnPause->SetClock([](int) {});
+        game.Choose(2, 1, 2, 5);
         form.Button1Click();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.Image4->setFocus(Qt::TabFocusReason);
+        const QStringList names = faceNames(2);
         QCoreApplication::processEvents();
-        const QStringList names = faceNames(1);
-        game.KeepOnly({0, 9}); // the computer finds both pairs at once
-        game.Click(game.Board().CellsOf(0)[0]);
+        heard.lines.clear();
+        // By the mouse, away from the cursor: the cards are said with their places.
+        const Cell a = game.Board().CellsOf(4)[0];
+        const Cell b = game.Board().CellsOf(7)[0];
+        game.Click(a);
         QCoreApplication::processEvents();
-        game.Click(game.Board().CellsOf(9)[0]); // a miss, then the computer wins
+        game.Click(b);
         QCoreApplication::processEvents();
-        QCOMPARE(game.script.messages, QStringList{"Vyhral Hráč 2 so skóre 2"});
-        // The player's miss, then each of the computer's pairs with its two faces.
-        QCOMPARE(heard.size(), 3);
-        QCOMPARE(heard[0], "Otočená karta: " + names[9]);
-        QCOMPARE(heard[1].count("Otočená karta: "), 2);
-        QCOMPARE(heard[2].count("Otočená karta: "), 2);
-        QVERIFY2(heard[2].startsWith("Nájdený pár: ") && heard[2].endsWith("Skóre Hráča 2: 1"),
-                 qPrintable(heard[2]));
-        const QString last = board->text(QAccessible::Description);
-        QVERIFY2(last.startsWith("Nájdený pár: ") && last.endsWith("Skóre Hráča 2: 2"),
-                 qPrintable(last));
-        // The finished board reads as found, as it shows.
-        QCOMPARE(board->tableInterface()->cellAt(0, 0)->text(QAccessible::Name),
-                 QString("Nájdená"));
+        auto at = [&](Cell c, int id) {
+            return QString("%1, riadok %2, stĺpec %3").arg(names[id]).arg(c.row + 1).arg(c.col + 1);
+        };
+        QCOMPARE(heard.lines,
+                 QStringList({at(a, 4), at(b, 7) + ". Nie je pár", "Na ťahu je Hráč 2"}));
+        // A step onto a found card says what was found there.
+        const QList<Cell> cats = game.Board().CellsOf(1);
+        game.Click(cats[0]);
+        game.Click(cats[1]);
+        form.Image4->Choose(cats[1].row, cats[1].col); // the card is out of play: nothing turns
+        QAccessibleInterface *cell = QAccessible::queryAccessibleInterface(form.Image4)
+                                         ->tableInterface()
+                                         ->cellAt(cats[0].row, cats[0].col);
+        QCOMPARE(cell->text(QAccessible::Name), "Nájdená: " + names[1]);
     }
 
     // Every face of every set has a name to read, and the controls without

@@ -8,7 +8,8 @@
 # system default changes), so the check hears what a Slovak player hears.
 # Needs the packages of `scripts/install-deps orca`.
 #
-#   tests/a11y/orca-check.sh [BUILD_DIR]    the transcript is left in BUILD_DIR/orca-transcript.txt
+#   tests/a11y/orca-check.sh [BUILD_DIR]    the transcript is left in BUILD_DIR/orca-transcript.txt,
+#                                           Orca's debug log in BUILD_DIR/orca-debug.log
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -70,6 +71,7 @@ orca=$!
 
 status=0
 /usr/bin/python3 "$here/orca-play.py" "$work/orca.log" "$build/orca-transcript.txt" || status=$?
+cp "$work/orca.log" "$build/orca-debug.log" 2>/dev/null || true
 if [ "$status" != 0 ]; then
     kill -0 "$game" 2>/dev/null || echo "orca-check: the game is not running" >&2
     kill -0 "$orca" 2>/dev/null || { echo "orca-check: Orca is not running:" >&2; tail -20 "$work/orca.out" >&2; }
