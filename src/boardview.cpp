@@ -239,7 +239,9 @@ QAccessible::State CellAccessible::state() const {
     s.active = s.focused;
     s.invisible =
         !view()->isVisible() || !view()->rect().intersects(BoardView::CellRect(row_, column_));
-    // EXPERIMENT: only the focused cell showing, so a step to another row reads one cell.
+    // While the board has focus only its current cell is showing: a reader
+    // that reads the whole row as the cursor reaches another one (Orca's
+    // default in a table) then reads the cell reached alone.
     s.offscreen = view()->hasFocus() && !s.focused;
     return s;
 }

@@ -1,7 +1,7 @@
 #include "game_fixture.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "platform/pause.h"
+#include "platform/turngate.h"
 #include "unit1.h"
 
 #include <QAccessible>
@@ -641,7 +641,7 @@ private slots:
         Heard heard;
         const SteppingTick tick(1); // with it the computer finds a pair, then misses
         QList<qsizetype> heardAtPause;
-        form.turnPause->SetClock([&](int) { heardAtPause << heard.lines.size(); });
+        form.turnGate->SetClock([&](int) { heardAtPause << heard.lines.size(); });
         game.Choose(1, 1, 1, 5);
         form.Button1Click();
         form.show();
@@ -719,7 +719,7 @@ private slots:
         Game game;
         TForm1 &form = *game.form;
         Heard heard;
-        form.turnPause->SetClock([](int) {});
+        form.turnGate->SetClock([](int) {});
         game.Choose(2, 1, 2, 5);
         form.Button1Click();
         form.show();
