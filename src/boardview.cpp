@@ -365,8 +365,12 @@ void BoardView::moveCursor(int32_t dx, int32_t dy) {
     update(frameBounds());
     cursor_ += QPoint(dx, dy);
     placeCursor();
-    if (cursor_ != before)
-        tellCursorMoved();
+    if (cursor_ == before)
+        return;
+    // The cell left is made anew: a reader keeps a cell's state from when it
+    // had the focus, and would read it with the row as showing still.
+    ++renewals_[before];
+    tellCursorMoved();
 }
 
 void BoardView::Choose(int32_t row, int32_t column) {

@@ -100,6 +100,7 @@ subprocess.run(["xdotool", "search", "--name", "^Form1$", "windowfocus", "--sync
 speech.expect(r"^Form1", "the window's title")
 speech.expect(r"^Nastavenia panel", "the settings panel")
 speech.expect(r"^1 hráč vs\. PC", "the first setting")
+speech.expect(r"rádiové tlačidlo", "a radio button's role in Slovak")
 for wanted in (r"^Sada kariet 1", r"^Obtiažnosť: Ľahká", r"^5x4", r"^Nová hra tlačidlo"):
     keys("Tab")
     speech.expect(wanted, wanted)
@@ -108,7 +109,7 @@ keys("Tab", "Tab", "Tab")
 speech.expect(r"^Hra panel", "the board panel")
 speech.expect(r"^Skóre Hráča 1: 0 Skóre Hráča 2: 0 Na ťahu je: Hráč 1", "the labels with their values")
 speech.expect(r"^Hracia plocha", "the board's name")
-speech.expect(r"tabuľka", "the board as a table")
+speech.expect(r"^tabuľka má 4 riadky 5 stĺpcov", "the board as a table, in Slovak")
 speech.expect(r"^Riadok 1, stĺpec 1", "the current cell's place")
 
 ROWS, COLUMNS = 4, 5
@@ -116,6 +117,7 @@ cursor = [0, 0]
 known = {}  # (row, column) -> face
 found = set()
 events = {"pair": 0, "miss": 0, "computer": 0, "computer pair": 0}
+NEWS = re.compile(r"^(Na ťahu je|Pár: |Nie je pár|Vyhral|Remíza)|\. Nie je pár")
 
 
 def go(row, column):
@@ -141,11 +143,11 @@ def turn(row, column):
     """Turns the first card of a turn; returns its face as Orca said it."""
     go(row, column)
     keys("space")
+    # The face alone: the cell's place was said as the cursor reached it.
     face = speech.next_line(f"the face at row {row + 1}, column {column + 1}").rstrip(".")
-    if face in ("Rub karty", "Nájdená") or " " in face:
+    if face.startswith(("Rub karty", "Nájdená")) or " " in face:
         fail(f"a turned card was read as {face!r}, not by its face")
     known[(row, column)] = face
-    speech.expect(rf"^Riadok {row + 1}, stĺpec {column + 1}", "the place of the first card")
     return face
 
 
@@ -182,36 +184,35 @@ for turn_number in range(40):
         fail("no second card left to turn")
     go(*second)
     keys("space")
-    # The card is read at once: its face, or the pair found with it.
-    cell = speech.next_line("the second card").rstrip(".")
-    verdict = speech.next_line("pair or miss after the second card")
-    if cell == "Nájdená":
-        if not re.match(rf"^Pár: {face}\. Skóre Hráča 1: \d+\.?$", verdict):
-            fail(f"after a pair Orca said {verdict!r}")
+    # At once, in one line: the pair with its face and the score, or the
+    # second card's face and the miss.
+    line = speech.next_line("pair or miss after the second card").rstrip(".")
+    if line.startswith("Pár: "):
+        if not re.match(rf"^Pár: {face}\. Skóre Hráča 1: \d+$", line):
+            fail(f"after a pair Orca said {line!r}")
         known[second] = face
         found.update((first, second))
         events["pair"] += 1
         if len(found) == ROWS * COLUMNS:
             break
         continue
-    known[second] = cell
-    # A card read as a back was read after its pause: too late to remember.
-    if cell in ("Rub karty", "Nájdená") or cell == face or verdict != "Nie je pár.":
-        fail(f"after a miss Orca said {cell!r}, then {verdict!r}")
+    miss = re.match(r"^(\w+)\. Nie je pár$", line)
+    if not miss or miss.group(1) == face:
+        fail(f"after a miss Orca said {line!r}")
+    known[second] = miss.group(1)
     events["miss"] += 1
-    # The computer's turn, said again in full once it is over.
-    # When it found the last pair, the result's box comes in place of that.
-    text = speech.expect(r"Na ťahu je Počítač\. .*Na ťahu je Hráč 1|" + RESULT,
+    # The computer's turn, said once in full as it is over, with who moves
+    # then; when it found the last pair, with the result.
+    text = speech.expect(r"^Na ťahu je Počítač\. .*(Na ťahu je Hráč 1|" + RESULT + r")\.?$",
                          "the computer's turn").string
     result = re.search(RESULT, text)
-    if "Na ťahu je Počítač" in text:
-        events["computer"] += 1
-        if not CELL.search(text):
-            fail(f"the computer's cards were not named: {text!r}")
-        events["computer pair"] += text.count("Pár: ")
-        for face in re.findall(r"Pár: (\w+)\. (?!Skóre Hráča 2: \d)", text):
-            fail(f"the computer's pair of {face} was not followed by its score: {text!r}")
-        learn_computer(text)
+    events["computer"] += 1
+    if not CELL.search(text):
+        fail(f"the computer's cards were not named: {text!r}")
+    events["computer pair"] += text.count("Pár: ")
+    for face in re.findall(r"Pár: (\w+)\. (?!Skóre Hráča 2: \d)", text):
+        fail(f"the computer's pair of {face} was not followed by its score: {text!r}")
+    learn_computer(text)
     if result or len(found) == ROWS * COLUMNS:
         break
 
@@ -226,3 +227,15 @@ print(f"orca-check: {events['pair']} pairs and {events['miss']} misses by keys, 
 for name in ("pair", "miss", "computer"):
     if not events[name]:
         fail(f"the game had no {name} to hear")
+
+# Each thing said once: the computer's turn, news without the cell under the
+# cursor before it, a step up or down without the rest of the row.
+said = speech.said()
+turns = [t for t in said if t.startswith("Na ťahu je Počítač")]
+if len(turns) != events["computer"]:
+    fail(f"{events['computer']} turns of the computer were said {len(turns)} times")
+for before, after in zip(said, said[1:]):
+    if before.startswith(("Rub karty", "Nájdená")) and NEWS.search(after):
+        fail(f"news came after the cell under the cursor: {before!r}, {after!r}")
+    if before.startswith(("Rub karty", "Nájdená")) and after.startswith(("Rub karty", "Nájdená")):
+        fail(f"two cells were read in a row: {before!r}, {after!r}")
