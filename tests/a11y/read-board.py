@@ -131,7 +131,7 @@ for line in events:
 
 print(f"the first card read before the second: {first_face}")
 check(len(first_face) == 2 and first_face[0] in FACES, f"the first card turned read as {first_face}")
-check(len(first_face) == 2 and f"Otočená karta: {first_face[0]}" in first_face[1],
+check(len(first_face) == 2 and first_face[1] == first_face[0],
       f"the news of the first card was {first_face[1:]}")
 check(focused == [(2, 3)], f"the focused cell is {focused}, not row 2, column 3")
 label_names = {o.name for o in labels}
