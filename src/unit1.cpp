@@ -9,10 +9,13 @@
 #include "unit1_layout.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QImageReader>
+#include <QLocale>
 #include <QResizeEvent>
 #include <algorithm>
 #include <concepts>
@@ -76,6 +79,78 @@ void applyLevel(int32_t uroven, int32_t &cas, int32_t &interval) {
         break;
     }
 }
+
+// What Orca reads of a level, seconds in Slovak.
+QString levelSeconds(int32_t uroven) {
+    int32_t cas = 0;
+    int32_t interval = 0;
+    applyLevel(uroven, cas, interval);
+    const QLocale slovak(QLocale::Slovak, QLocale::Slovakia);
+    return QStringLiteral("Karty ostanú otočené %1 s, na druhú kartu je %2 s")
+        .arg(slovak.toString(cas / 1000.0), slovak.toString(interval));
+}
+
+// The difficulty slider for screen readers: a spin box whose text is the
+// level's name. Orca reads a slider's or a scroll bar's value as a number and
+// Qt 6.4 gives no value text; a spin box it reads by its text, at the focus and
+// at each change of the value.
+class LevelAccessible : public QAccessibleWidget,
+                        public QAccessibleValueInterface,
+                        public QAccessibleTextInterface {
+public:
+    LevelAccessible(QScrollBar *bar, std::function<QString(int)> levelName)
+        : QAccessibleWidget(bar, QAccessible::SpinBox), bar_(bar),
+          levelName_(std::move(levelName)) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            return level();
+        if (t == QAccessible::Description)
+            return levelSeconds(bar_->value());
+        return QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override { return bar_->value(); }
+    void setCurrentValue(const QVariant &value) override { bar_->setValue(value.toInt()); }
+    QVariant maximumValue() const override { return bar_->maximum(); }
+    QVariant minimumValue() const override { return bar_->minimum(); }
+    QVariant minimumStepSize() const override { return bar_->singleStep(); }
+
+    // The level's name as the text; nothing in it to select or edit.
+    QString text(int startOffset, int endOffset) const override {
+        return level().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(level().size()); }
+    void selection(int, int *startOffset, int *endOffset) const override {
+        *startOffset = *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int *startOffset, int *endOffset) const override {
+        *startOffset = *endOffset = offset;
+        return QString();
+    }
+
+private:
+    QString level() const { return levelName_(bar_->value()); }
+
+    QScrollBar *bar_;
+    std::function<QString(int)> levelName_;
+};
 
 } // namespace
 
@@ -610,15 +685,14 @@ void TForm1::nameControls() {
         sets[i]->setAccessibleName(QStringLiteral("Sada kariet %1").arg(i + 1));
         previews[i]->setAccessibleName(QStringLiteral("Ukážka sady kariet %1").arg(i + 1));
     }
-    // The slider says its level in words, as the labels above it do.
-    const auto nameLevel = [this](int position) {
+    // The slider says its level in words, as the labels above it do, and
+    // what the level means in seconds when asked for its description.
+    ScrollBar1->setAccessibleName(QStringLiteral("Obtiažnosť"));
+    const auto levelName = [this](int position) {
         const std::array<const platform::TLabel *, 3> levels = {Label2, Label3, Label4};
-        const QString level =
-            position >= 1 && position <= 3 ? levels[position - 1]->text() : QString();
-        ScrollBar1->setAccessibleName(QStringLiteral("Obtiažnosť: %1").arg(level));
+        return position >= 1 && position <= 3 ? levels[position - 1]->text() : QString();
     };
-    nameLevel(ScrollBar1->value());
-    connect(ScrollBar1, &QScrollBar::valueChanged, this, nameLevel);
+    QAccessible::registerAccessibleInterface(new LevelAccessible(ScrollBar1, levelName));
     Label1->SetCaption(Label9);
     Label5->SetCaption(Label10);
     Label6->SetCaption(Label11);

@@ -772,9 +772,19 @@ private slots:
         QCOMPARE(nameOf(form.RadioButton3), QString("Sada kariet 1"));
         QCOMPARE(nameOf(form.RadioButton5), QString("Sada kariet 3"));
         QCOMPARE(nameOf(form.Image2), QString("Ukážka sady kariet 2"));
-        QCOMPARE(nameOf(form.ScrollBar1), QString("Obtiažnosť: Ľahká"));
+        // The difficulty reads its level by name, its seconds as its description.
+        QAccessibleInterface *level = QAccessible::queryAccessibleInterface(form.ScrollBar1);
+        QCOMPARE(level->text(QAccessible::Name), QString("Obtiažnosť"));
+        QCOMPARE(level->role(), QAccessible::SpinBox);
+        const auto levelText = [&] {
+            return level->textInterface()->text(0, level->textInterface()->characterCount());
+        };
+        QCOMPARE(levelText(), QString("Ľahká"));
         form.ScrollBar1->setValue(3);
-        QCOMPARE(nameOf(form.ScrollBar1), QString("Obtiažnosť: Ťažká"));
+        QCOMPARE(levelText(), QString("Ťažká"));
+        QCOMPARE(level->valueInterface()->currentValue(), QVariant(3));
+        QCOMPARE(level->text(QAccessible::Description),
+                 QString("Karty ostanú otočené 0,5 s, na druhú kartu je 5 s"));
         QCOMPARE(nameOf(form.Button1), QString("Nová hra"));
         // Panels are groups: a reader takes a frame for a window of its own
         // and keeps quiet about the focus inside it.

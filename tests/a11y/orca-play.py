@@ -101,7 +101,13 @@ speech.expect(r"^Form1", "the window's title")
 speech.expect(r"^Nastavenia panel", "the settings panel")
 speech.expect(r"^1 hráč vs\. PC", "the first setting")
 speech.expect(r"rádiové tlačidlo", "a radio button's role in Slovak")
-for wanted in (r"^Sada kariet 1", r"^Obtiažnosť: Ľahká", r"^5x4", r"^Nová hra tlačidlo"):
+keys("Tab")
+speech.expect(r"^Sada kariet 1", "the first card set")
+keys("Tab")
+# The difficulty by the level's name, its seconds as its description.
+speech.expect(r"^Obtiažnosť Ľahká", "the difficulty by name")
+speech.expect(r"^Karty ostanú otočené 1 s, na druhú kartu je 30 s", "the level's seconds")
+for wanted in (r"^5x4", r"^Nová hra tlačidlo"):
     keys("Tab")
     speech.expect(wanted, wanted)
 keys("space")
