@@ -324,12 +324,12 @@ void TForm1::bindEvents() {
     connect(Button2, &QPushButton::clicked, this, gameHandler([this] { Button2Click(); }));
     connect(Button3, &QPushButton::clicked, this, gameHandler([this] { Button3Click(); }));
     connect(Image4, &platform::TImage::mousePressed, this,
-            gameHandler([this](Qt::MouseButton button, Qt::MouseButtons held, int x, int y) {
-                Image4MouseDown(button, held, x, y);
+            gameHandler([this](Qt::MouseButton button, Qt::MouseButtons buttons, int x, int y) {
+                Image4MouseDown(button, buttons, x, y);
             }));
     connect(Image4, &platform::TImage::mouseReleased, this,
-            gameHandler([this](Qt::MouseButton button, Qt::MouseButtons held, int x, int y) {
-                Image4MouseUp(button, held, x, y);
+            gameHandler([this](Qt::MouseButton button, Qt::MouseButtons buttons, int x, int y) {
+                Image4MouseUp(button, buttons, x, y);
             }));
     connect(Timer1, &platform::TTimer::ticked, this,
             turnGate->TickHandler(platform::Guarded(prompts_, [this] { Timer1Timer(); })));

@@ -214,6 +214,8 @@ struct Scene {
         game.Watch();
         std::tie(a, b) = game.Board().Miss();
         game.script.whileOpen = [this] {
+            // A real box runs the event loop while it is open.
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
             boxes << (game.script.messages.value(boxes.size()) +
                       (game.form->isVisible() ? " (shown)" : " (hidden)"));
         };
