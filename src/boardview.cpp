@@ -34,8 +34,9 @@ class CellAccessible : public QAccessibleInterface,
                        public QAccessibleTableCellInterface,
                        public QAccessibleActionInterface {
 public:
-    CellAccessible(BoardAccessible *table, int row, int column)
-        : table_(table), row_(row), column_(column) {}
+    // `announcement`: the news the cell reads in place of its name and place.
+    CellAccessible(BoardAccessible *table, int row, int column, const QString &announcement)
+        : table_(table), row_(row), column_(column), announcement_(announcement) {}
 
     bool isValid() const override;
     QObject *object() const override { return nullptr; }
@@ -82,6 +83,7 @@ private:
     BoardAccessible *table_;
     int row_;
     int column_;
+    QString announcement_;
 };
 
 // The board picture as a table of cells.
@@ -92,6 +94,8 @@ public:
     ~BoardAccessible() override {
         for (const Made &cell : std::as_const(cells_))
             QAccessible::deleteAccessibleInterface(cell.id);
+        for (QAccessible::Id id : std::as_const(retired_))
+            QAccessible::deleteAccessibleInterface(id);
     }
 
     BoardView *view() const { return view_; }
@@ -147,12 +151,19 @@ public:
         if (it != cells_.end()) {
             if (it->renewals == renewals)
                 return QAccessible::accessibleInterface(it->id);
-            QAccessible::deleteAccessibleInterface(it->id);
+            if (it->news.isEmpty())
+                QAccessible::deleteAccessibleInterface(it->id);
+            else
+                retire(it->id);
             cells_.erase(it);
         }
-        auto *cell = new CellAccessible(const_cast<BoardAccessible *>(this), row, column);
+        // Made for an announcement, it keeps its news: a reader that comes to
+        // its focus late, after a later one, still reads what it was made for.
+        const QString news =
+            view_->Cursor() == QPoint(column, row) ? view_->Announcement() : QString();
+        auto *cell = new CellAccessible(const_cast<BoardAccessible *>(this), row, column, news);
         cells_.insert(QPoint(column, row),
-                      {QAccessible::registerAccessibleInterface(cell), renewals});
+                      {QAccessible::registerAccessibleInterface(cell), renewals, news});
         return cell;
     }
     int selectedCellCount() const override { return 0; }
@@ -181,9 +192,22 @@ private:
     struct Made {
         QAccessible::Id id;
         quint64 renewals; // the cell's, when its interface was made
+        QString news;     // what it was made to announce, if anything
     };
+    // An announcing cell's old interface lives on a while: a reader behind the
+    // game (on a busy machine, seconds behind) asks it still, and takes an
+    // event from an object gone for one to ignore. One that announced nothing
+    // goes at once: alive, it would read as the one made for the card's face.
+    void retire(QAccessible::Id id) const {
+        retired_.push_back(id);
+        if (retired_.size() > MaxRetired)
+            QAccessible::deleteAccessibleInterface(retired_.takeFirst());
+    }
+    static constexpr qsizetype MaxRetired = 64;
+
     BoardView *view_;
-    mutable QHash<QPoint, Made> cells_; // by column and row
+    mutable QHash<QPoint, Made> cells_;      // by column and row
+    mutable QList<QAccessible::Id> retired_; // oldest first
 };
 
 BoardView *CellAccessible::view() const {
@@ -211,10 +235,9 @@ QString CellAccessible::text(QAccessible::Text t) const {
         return QString();
     // An announced cell reads the news alone: its own name would come first
     // and its place after every piece of news.
-    const bool announced =
-        !view()->Announcement().isEmpty() && view()->Cursor() == QPoint(column_, row_);
+    const bool announced = !announcement_.isEmpty();
     if (t == QAccessible::Name)
-        return announced ? view()->Announcement() : view()->CellName(row_, column_);
+        return announced ? announcement_ : view()->CellName(row_, column_);
     if (t == QAccessible::Description && !announced)
         return QStringLiteral("Riadok %1, stĺpec %2").arg(row_ + 1).arg(column_ + 1);
     return QString();

@@ -208,10 +208,13 @@ for turn_number in range(40):
     known[second] = miss.group(1)
     events["miss"] += 1
     # The computer's turn, said once in full as it is over, with who moves
-    # then; when it found the last pair, with the result.
-    text = speech.expect(r"^Na ťahu je Počítač\. .*(Na ťahu je Hráč 1|" + RESULT + r")\.?$",
+    # then; when it found the last pair, with the result, or the result's box
+    # in its place (the box's focus comes before a reader speaks the board's).
+    text = speech.expect(r"^Na ťahu je Počítač\. .*(Na ťahu je Hráč 1|" + RESULT + r")\.?$|" + RESULT,
                          "the computer's turn").string
     result = re.search(RESULT, text)
+    if not text.startswith("Na ťahu je Počítač"):
+        break
     events["computer"] += 1
     if not CELL.search(text):
         fail(f"the computer's cards were not named: {text!r}")
