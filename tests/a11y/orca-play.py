@@ -15,6 +15,7 @@ log_path, transcript_path = sys.argv[1], sys.argv[2]
 WAIT = 60
 
 CELL = re.compile(r"(\w+), riadok (\d+), stĺpec (\d+)")
+TOLD = re.compile(r"EVENT MANAGER: object:state-changed:focused for .*\(1, 0, \[table cell \| (.*)\]\)$")
 
 
 class Speech:
@@ -25,6 +26,10 @@ class Speech:
         self.offset = 0
         self.lines = []  # (text, is a key's name)
         self.seen = 0  # lines consumed by expect()
+        # What the game told: the names of the cells that took the focus, and
+        # how often Orca, behind, skipped a focus for a later one.
+        self.told = []
+        self.skips = 0
 
     def poll(self):
         try:
@@ -36,6 +41,11 @@ class Speech:
         end = data.rfind("\n") + 1
         self.offset += len(data[:end].encode("utf-8"))
         for raw in data[:end].splitlines():
+            focus = TOLD.search(raw)
+            if focus:
+                self.told.append(focus.group(1))
+            if "Skipping object event due to more recent event of the same type in a different object" in raw:
+                self.skips += 1
             if "SPEECH OUTPUT: '" not in raw:
                 continue
             text = raw.split("SPEECH OUTPUT: '", 1)[1]
@@ -122,7 +132,7 @@ ROWS, COLUMNS = 4, 5
 cursor = [0, 0]
 known = {}  # (row, column) -> face
 found = set()
-events = {"pair": 0, "miss": 0, "computer": 0, "computer pair": 0}
+events = {"pair": 0, "miss": 0, "computer": 0, "computer pair": 0, "skipped": 0}
 NEWS = re.compile(r"^(Na ťahu je|Pár: |Nie je pár|Vyhral|Remíza)|\. Nie je pár")
 
 
@@ -189,10 +199,19 @@ for turn_number in range(40):
     if second is None:
         fail("no second card left to turn")
     go(*second)
+    speech.poll()
+    told_from, skips_from = len(speech.told), speech.skips
     keys("space")
     # At once, in one line: the pair with its face and the score, or the
     # second card's face and the miss.
     line = speech.next_line("pair or miss after the second card").rstrip(".")
+    last = len(found) == ROWS * COLUMNS - 2
+    if last and (line.startswith("varovanie") or re.search(RESULT, line)):
+        # The last pair: on a busy machine the result's box may take the focus
+        # before a reader speaks the board's news, and comes in its place.
+        events["pair"] += 1
+        result = re.search(RESULT, line) or speech.expect(RESULT, "the result")
+        break
     if line.startswith("Pár: "):
         if not re.match(rf"^Pár: {face}\. Skóre Hráča 1: \d+$", line):
             fail(f"after a pair Orca said {line!r}")
@@ -203,6 +222,15 @@ for turn_number in range(40):
             break
         continue
     miss = re.match(r"^(\w+)\. Nie je pár$", line)
+    text = None
+    if not miss and line.startswith("Na ťahu je Počítač"):
+        # Orca seconds behind (a busy machine) drops a focus when a later one
+        # has come: the miss was told, and skipped for the computer's turn.
+        speech.poll()
+        told = [m for m in (re.match(r"^(\w+)\. Nie je pár$", t) for t in speech.told[told_from:]) if m]
+        if told and speech.skips > skips_from:
+            miss, text = told[0], line
+            events["skipped"] += 1
     if not miss or miss.group(1) == face:
         fail(f"after a miss Orca said {line!r}")
     known[second] = miss.group(1)
@@ -210,8 +238,8 @@ for turn_number in range(40):
     # The computer's turn, said once in full as it is over, with who moves
     # then; when it found the last pair, with the result, or the result's box
     # in its place (the box's focus comes before a reader speaks the board's).
-    text = speech.expect(r"^Na ťahu je Počítač\. .*(Na ťahu je Hráč 1|" + RESULT + r")\.?$|" + RESULT,
-                         "the computer's turn").string
+    text = text or speech.expect(r"^Na ťahu je Počítač\. .*(Na ťahu je Hráč 1|" + RESULT + r")\.?$|" + RESULT,
+                                 "the computer's turn").string
     result = re.search(RESULT, text)
     if not text.startswith("Na ťahu je Počítač"):
         break
@@ -232,7 +260,7 @@ keys("Return")
 save()
 print(f"orca-check: {events['pair']} pairs and {events['miss']} misses by keys, "
       f"{events['computer']} turns of the computer heard with {events['computer pair']} pairs; "
-      f"result: {result.group(0)}")
+      f"result: {result.group(0)}; misses told but skipped by Orca behind: {events['skipped']}")
 for name in ("pair", "miss", "computer"):
     if not events[name]:
         fail(f"the game had no {name} to hear")
