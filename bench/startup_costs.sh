@@ -8,7 +8,9 @@
 #   fonts                  Qt's font database, font engines and glyphs
 #                          (QFontDatabasePrivate::load, QFontEngineFT::loadGlyph)
 #   pictures               the start-up sheet, the back, the three previews and
-#                          the window's icon, each read and decoded
+#                          the window's icon, each read and decoded; and the
+#                          style's own (QPixmap::load) with the image plugins
+#                          Qt loads for it (or ahead, platform::LoadImagePlugins)
 #   layout and first paint the rest of main() after QApplication: sizes, text
 #                          layout, showing the window and painting it
 #   start and other threads  the process before main(), QApplication, and Qt's
@@ -103,7 +105,7 @@ parts() {
             $(cost '(anonymous namespace)::embeddedBmp' "${main[@]}")))
     fi
     for scope in all main; do
-        if [ "$scope" = all ]; then files=("$WORK/$p".*.txt); else files=("${main[@]}"); fi
+        if [ "$scope" = all ]; then files=("$WORK/$p".*.txt); else files=("${main[@]}"); fi # 01 first
         local k=$p.$scope sheetAndBack
         sheetAndBack=$(cost 'TPlocha::setupNewGame' "${files[@]}")
         C[$k.total]=$(total "${files[@]}")
@@ -111,20 +113,31 @@ parts() {
         C[$k.sheet]=$((sheetAndBack - C[$k.back]))
         C[$k.previews]=$(cost '(anonymous namespace)::embeddedBmp' "${files[@]}")
         C[$k.icon]=$(cost 'platform::(anonymous namespace)::FileIconEngine::pixmap' "${files[@]}")
+        # The sizes decoded ahead on another thread, in the engine's task (its
+        # decode is inlined there).
+        if [ "$scope" = all ]; then
+            C[$k.icon]=$((C[$k.icon] + $(cat "${files[@]:1}" /dev/null | awk '
+                index($0, "???:std::_Function_handler<void (), platform::DecodeAhead::Start<platform::(anonymous namespace)::FileIconEngine") {
+                    gsub(",", "", $1); if ($1 > top) top = $1 }
+                END { print top + 0 }')))
+        fi
         C[$k.translation]=$(cost 'platform::useSlovakQtTexts' "${files[@]}")
+        # What the style reads to paint (Fusion's group-box frame), with the
+        # image plugins Qt loads to ask each whether it reads that picture.
+        C[$k.style]=$(($(cost 'QPixmap::load' "${files[@]}") + $(cost 'platform::LoadImagePlugins' "${files[@]}")))
         C[$k.fonts]=$(fonts "${files[@]}")
         C[$k.controls]=$controls
     done
     # The rest of main() after QApplication, on the main thread.
     local k=$p.main pictures
-    pictures=$((C[$k.sheet] + C[$k.back] + C[$k.previews] + C[$k.icon]))
+    pictures=$((C[$k.sheet] + C[$k.back] + C[$k.previews] + C[$k.icon] + C[$k.style]))
     C[$k.layout]=$(($(cost 'main' "${main[@]}") - $(cost 'QApplication::QApplication' "${main[@]}") -
         C[$k.translation] - controls - pictures - C[$k.fonts]))
     C[$p.all.layout]=${C[$k.layout]}
     for scope in all main; do
         k=$p.$scope
         C[$k.start]=$((C[$k.total] - C[$k.controls] - C[$k.translation] - C[$k.fonts] - C[$k.sheet] -
-            C[$k.back] - C[$k.previews] - C[$k.icon] - C[$k.layout]))
+            C[$k.back] - C[$k.previews] - C[$k.icon] - C[$k.style] - C[$k.layout]))
     done
 }
 parts label
@@ -151,6 +164,7 @@ row "picture: start-up sheet Kartix1.Bmp" sheet
 row "picture: back pozadie.bmp" back
 row "pictures: the three previews" previews
 row "picture: the window's icon" icon
+row "the style's pictures and Qt's image plugins" style
 row "layout and the first paint" layout
 row "process start, QApplication, Qt's other threads" start
 row "total" total

@@ -104,6 +104,8 @@ TForm1::TForm1(platform::Prompts &prompts, QWidget *parent) : QWidget(parent), p
     setObjectName(QString::fromLatin1(Form1Layout::Caption));
     setWindowTitle(QString::fromLatin1(Form1Layout::Caption));
     setWindowIcon(applicationIcon(decodeAhead));
+    // Needed by the style's first paint.
+    decodeAhead.Start(platform::LoadImagePlugins);
     move(Form1Layout::Position);
     resize(Form1Layout::ClientSize);
 

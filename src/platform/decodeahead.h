@@ -45,4 +45,10 @@ private:
     bool running_ = false;
 };
 
+// Loads every image plugin Qt has. A read that leaves the format to Qt asks
+// each plugin whether it can read the picture, loading them all; the style
+// reads its own pictures so while it paints the first frame. Safe off the main
+// thread: Qt hands each plugin to the main thread as it loads it.
+void LoadImagePlugins();
+
 } // namespace platform
