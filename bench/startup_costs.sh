@@ -38,19 +38,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$WORK/display" ] && break
-    sleep 0.05
-done
-[ -s "$WORK/display" ] || { echo "startup_costs.sh: Xvfb did not start" >&2; exit 2; }
-export DISPLAY=":$(head -n1 "$WORK/display")"
-export QT_QPA_PLATFORM=xcb
-export XDG_RUNTIME_DIR=$WORK/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# shellcheck source=bench/own_x_server.sh
+source "$ROOT/bench/own_x_server.sh"
+start_own_x_server
 
 # One run under callgrind, a file per thread; the process's own files (a fork
 # writes files of its own, with a higher process id) are annotated into
@@ -110,13 +100,13 @@ parts() {
         sheetAndBack=$(cost 'TPlocha::setupNewGame' "${files[@]}")
         C[$k.total]=$(total "${files[@]}")
         C[$k.back]=$(cost '(anonymous namespace)::withBack' "${files[@]}")
-        C[$k.sheet]=$((sheetAndBack - C[$k.back]))
+        C[$k.sheet]=$((sheetAndBack - ${C[$k.back]}))
         C[$k.previews]=$(cost '(anonymous namespace)::embeddedBmp' "${files[@]}")
         C[$k.icon]=$(cost 'platform::(anonymous namespace)::FileIconEngine::pixmap' "${files[@]}")
         # The sizes decoded ahead on another thread, in the engine's task (its
         # decode is inlined there).
         if [ "$scope" = all ]; then
-            C[$k.icon]=$((C[$k.icon] + $(cat "${files[@]:1}" /dev/null | awk '
+            C[$k.icon]=$((${C[$k.icon]} + $(cat "${files[@]:1}" /dev/null | awk '
                 index($0, "???:std::_Function_handler<void (), platform::DecodeAhead::Start<platform::(anonymous namespace)::FileIconEngine") {
                     gsub(",", "", $1); if ($1 > top) top = $1 }
                 END { print top + 0 }')))
@@ -130,14 +120,14 @@ parts() {
     done
     # The rest of main() after QApplication, on the main thread.
     local k=$p.main pictures
-    pictures=$((C[$k.sheet] + C[$k.back] + C[$k.previews] + C[$k.icon] + C[$k.style]))
+    pictures=$((${C[$k.sheet]} + ${C[$k.back]} + ${C[$k.previews]} + ${C[$k.icon]} + ${C[$k.style]}))
     C[$k.layout]=$(($(cost 'main' "${main[@]}") - $(cost 'QApplication::QApplication' "${main[@]}") -
-        C[$k.translation] - controls - pictures - C[$k.fonts]))
+        ${C[$k.translation]} - controls - pictures - ${C[$k.fonts]}))
     C[$p.all.layout]=${C[$k.layout]}
     for scope in all main; do
         k=$p.$scope
-        C[$k.start]=$((C[$k.total] - C[$k.controls] - C[$k.translation] - C[$k.fonts] - C[$k.sheet] -
-            C[$k.back] - C[$k.previews] - C[$k.icon] - C[$k.style] - C[$k.layout]))
+        C[$k.start]=$((${C[$k.total]} - ${C[$k.controls]} - ${C[$k.translation]} - ${C[$k.fonts]} - ${C[$k.sheet]} -
+            ${C[$k.back]} - ${C[$k.previews]} - ${C[$k.icon]} - ${C[$k.style]} - ${C[$k.layout]}))
     done
 }
 parts label
@@ -145,15 +135,15 @@ parts game
 
 m() { awk -v n="$1" 'BEGIN { printf "%.1f", n / 1e6 }'; }
 share() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f %%", 100 * a / b }'; }
-extraA=$((C[game.all.total] - C[label.all.total]))
-extraM=$((C[game.main.total] - C[label.main.total]))
+extraA=$((${C[game.all.total]} - ${C[label.all.total]}))
+extraM=$((${C[game.main.total]} - ${C[label.main.total]}))
 echo "instructions to the first frame, millions (callgrind); the extra is the game's above the labelled window"
 echo
 echo "| part | game, all threads | game, main thread | labelled window | extra, all threads | share of the extra | extra on the main thread | share |"
 echo "|---|---|---|---|---|---|---|---|"
 row() {
     local title=$1 key=$2
-    local ea=$((C[game.all.$key] - C[label.all.$key])) em=$((C[game.main.$key] - C[label.main.$key]))
+    local ea=$((${C[game.all.$key]} - ${C[label.all.$key]})) em=$((${C[game.main.$key]} - ${C[label.main.$key]}))
     echo "| $title | $(m "${C[game.all.$key]}") | $(m "${C[game.main.$key]}") | $(m "${C[label.all.$key]}") |" \
         "$(m $ea) | $(share $ea $extraA) | $(m $em) | $(share $em $extraM) |"
 }
