@@ -2,8 +2,8 @@
 # The program seen from outside, under an X server of its own:
 #  1. start-up: time from the fork to the first damage of the window on the X
 #     server (its first pixels), and peak memory from wait4, for the game, a
-#     bare Qt window, the same window with one label in the game's font, and
-#     lmemory where it is installed; ROUNDS interleaved rounds, min and median;
+#     bare Qt window and the same window with one label in the game's font;
+#     ROUNDS interleaved rounds, min and median;
 #     with CALLGRIND=1 (the default) also the instructions each executes up to
 #     its first frame, which do not depend on the machine's load;
 #  2. the X damage of a miss and of a found pair in the real window, and the
@@ -22,7 +22,6 @@ GAME=$BUILD/src/project1
 BARE=$BUILD/bench/bare_window
 WATCH=$BUILD/bench/first_damage
 PROBE=$BUILD/bench/play_probe
-PEER=/usr/games/lmemory
 ROUNDS=${ROUNDS:-20}
 IDLE_SECONDS=${IDLE_SECONDS:-60}
 CALLGRIND=${CALLGRIND:-1}
@@ -50,12 +49,6 @@ start_own_x_server
 # The programs compared: a name, then the command.
 declare -A CMD=([game]="$GAME" [bare]="$BARE" [label]="$BARE --label")
 NAMES=(bare label game)
-if [ -x "$PEER" ]; then
-    CMD[lmemory]=$PEER
-    NAMES+=(lmemory)
-else
-    echo "startup.sh: $PEER is not installed; no peer row"
-fi
 
 # One start from data/, where the game finds its pictures: appends
 # "first-pixels-ms peak-rss-kB" to $WORK/<name>.
