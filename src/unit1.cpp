@@ -19,6 +19,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <concepts>
+#include <functional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -48,6 +49,11 @@ QImage embeddedBmp(const QString &path) {
     QImageReader reader(path, "bmp");
     reader.setAutoDetectImageFormat(false);
     return reader.read();
+}
+
+// A preview's picture for screens above scale 1, read only there.
+std::function<QImage()> embeddedDouble(const QString &path) {
+    return [path] { return embeddedBmp(path); };
 }
 
 // The window system is offered the sizes up to 64 pixels, which title bars,
@@ -133,9 +139,12 @@ TForm1::TForm1(platform::Prompts &prompts, QWidget *parent) : QWidget(parent), p
     // Tab reaches the slider like every other setting; keys then move it.
     ScrollBar1->setFocusPolicy(Qt::StrongFocus);
 
-    Image1->SetPicture(embeddedBmp(QStringLiteral(":/previews/preview1.bmp")));
-    Image2->SetPicture(embeddedBmp(QStringLiteral(":/previews/preview2.bmp")));
-    Image3->SetPicture(embeddedBmp(QStringLiteral(":/previews/preview3.bmp")));
+    Image1->SetPicture(embeddedBmp(QStringLiteral(":/previews/preview1.bmp")),
+                       embeddedDouble(QStringLiteral(":/previews/preview1@2x.bmp")));
+    Image2->SetPicture(embeddedBmp(QStringLiteral(":/previews/preview2.bmp")),
+                       embeddedDouble(QStringLiteral(":/previews/preview2@2x.bmp")));
+    Image3->SetPicture(embeddedBmp(QStringLiteral(":/previews/preview3.bmp")),
+                       embeddedDouble(QStringLiteral(":/previews/preview3@2x.bmp")));
 
     Timer1 = new platform::TTimer(1000, this); // the window owns it
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -267,6 +276,13 @@ void TForm1::bindEvents() {
             gameHandler([this, middle](int32_t row, int32_t column) {
                 Image4MouseUp(Qt::LeftButton, Qt::NoButton, middle(column), middle(row));
             }));
+
+    // A window that came to a screen of another scale shows its board drawn
+    // anew at that scale, during a pause too: nothing of the game changes.
+    connect(Image4, &platform::TImage::scaleChanged, this, [this] {
+        if (Plocha)
+            Plocha->redrawAtScale();
+    });
 
     // A tick due during a pause comes after it, as if the thread had waited.
     connect(turnPause, &platform::TPause::begun, Timer1, &platform::TTimer::Hold);
