@@ -1,10 +1,14 @@
-// The window on a screen at 200 %: the whole program runs at a device pixel
-// ratio of 2, as Qt gives it on such a screen.
+// The window on a screen at 200 %: the test runs on two screens of the offscreen
+// platform, the first (where windows open) at a device pixel ratio of 2, as Qt
+// gives it on such a screen, the second at 1.
 
 #include "game_fixture.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -15,6 +19,13 @@ QImage devicePart(const QImage &image, Cell cell) {
         image.copy(200 * cell.col, 200 * cell.row, 200, 200).convertToFormat(QImage::Format_RGB888);
     part.setDevicePixelRatio(1);
     return part;
+}
+
+QScreen *screenNamed(const char *name) {
+    for (QScreen *screen : QGuiApplication::screens())
+        if (screen->name() == QLatin1String(name))
+            return screen;
+    return nullptr;
 }
 
 QImage solid(QColor color) {
@@ -29,7 +40,10 @@ class TestHiDpi : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QCOMPARE(qApp->devicePixelRatio(), 2.0); }
+    void initTestCase() {
+        QCOMPARE(screenNamed("wide")->devicePixelRatio(), 2.0);
+        QCOMPARE(screenNamed("narrow")->devicePixelRatio(), 1.0);
+    }
 
     // A face cell of the board picture, and of the screen, holds the 2x tile
     // pixel for pixel; clicks and the picture's size stay in logical pixels.
@@ -96,6 +110,38 @@ private slots:
         QCOMPARE(g.form->Label8->text(), QStringLiteral("Hráč 1"));
     }
 
+    // A window taken to a screen of another scale shows its board drawn again
+    // at that scale, every cell as it was, and back again.
+    void boardFollowsTheScreen() {
+        Game g;
+        g.pictures.WriteDoubleSheet(QStringLiteral("kartix1.bmp"));
+        g.pictures.WriteDoubleBack();
+        g.Choose(2, 1, 1, 5);
+        g.form->Button1Click();
+        const Cell up{2, 1};
+        g.Click(up);
+        const int id = g.Board().Id(up);
+        g.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(g.form.get()));
+        const QImage &picture = g.form->Image4->Picture();
+
+        g.form->windowHandle()->setScreen(screenNamed("narrow"));
+        QTRY_COMPARE(g.form->devicePixelRatioF(), 1.0);
+        QTRY_COMPARE(picture.devicePixelRatio(), 1.0);
+        QCOMPARE(picture.size(), QSize(902, 400));
+        QCOMPARE(g.Shows(up), id);
+        QCOMPARE(g.Shows({0, 0}), -1);
+
+        g.form->windowHandle()->setScreen(screenNamed("wide"));
+        QTRY_COMPARE(picture.devicePixelRatio(), 2.0);
+        QCOMPARE(devicePart(picture, up),
+                 PictureFixture::DoubleTile(PictureFixture::TileColor(id)));
+        QCOMPARE(devicePart(picture, {0, 0}),
+                 PictureFixture::DoubleTile(PictureFixture::BackColor()));
+        QCOMPARE(g.Board().FaceUp(), QList<Cell>{up});
+        QVERIFY(g.script.errors.isEmpty());
+    }
+
     // The previews show their own 2x pictures, pixel for pixel.
     void previewsShowTheirDoubles() {
         Game g;
@@ -114,7 +160,20 @@ private slots:
 };
 
 int main(int argc, char **argv) {
+    QTemporaryDir dir;
+    QFile config(dir.filePath(QStringLiteral("screens.json")));
+    if (!config.open(QIODevice::WriteOnly))
+        return 1;
+    config.write(R"({"screens": [
+        {"name": "wide", "x": 0, "y": 0, "width": 2800, "height": 1800,
+         "logicalDpi": 96, "logicalBaseDpi": 96},
+        {"name": "narrow", "x": 2800, "y": 0, "width": 1400, "height": 900,
+         "logicalDpi": 96, "logicalBaseDpi": 96}]})");
+    config.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    // Twice the size everywhere, the second screen's factor taking it back to 1.
     qputenv("QT_SCALE_FACTOR", "2");
+    qputenv("QT_SCREEN_SCALE_FACTORS", "wide=1;narrow=0.5");
     QApplication app(argc, argv);
     TestHiDpi test;
     return QTest::qExec(&test, argc, argv);
