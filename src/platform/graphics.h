@@ -39,7 +39,7 @@ public:
     int Width() const { return image_.width(); }
     int Height() const { return image_.height(); }
     const QImage &Image() const { return image_; }
-    // The double, of twice the size and a device pixel ratio of 2; null when none.
+    // The double, with twice as many pixels a side; null when there is none.
     const QImage &Double() const { return double_; }
 
 private:
@@ -64,9 +64,9 @@ public:
     // Draws the picture with its top-left corner at (x, y), at natural size,
     // clipped to the surface. Above scale 1 its double is drawn where it has
     // one, pixel for pixel at scale 2; otherwise it is scaled (pixels doubled
-    // at whole ratios, smoothly between). Its pixels replace those under it, transparent
-    // ones included: nothing is blended. Reports no change when the surface
-    // already showed exactly these pixels there.
+    // at whole ratios, smoothly between). Its pixels replace those under it,
+    // transparent ones included: nothing is blended. Reports no change when
+    // the surface already showed exactly these pixels there.
     void Draw(int x, int y, const TBitmap &bitmap);
     // Fills [left, right) x [top, bottom) with the brush colour.
     void FillRect(const QRect &rect);
