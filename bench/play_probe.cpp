@@ -14,7 +14,7 @@
 //   play_probe end       plays a game to its end, closes the box that announces
 //                        it, prints "ready", then stays idle.
 #include "platform/dialogs.h"
-#include "platform/pause.h"
+#include "platform/turngate.h"
 #include "unit1.h"
 
 #include <QApplication>
@@ -101,14 +101,14 @@ void click(TForm1 &form, std::pair<int, int> cell) {
 // Finds every pair in turn, the pause skipped, until the game ends.
 void playToTheEnd(TForm1 &form, ProbePrompts &prompts) {
     prompts.quiet = true; // the box that announces the end
-    form.turnPause->SetClock([](int) {});
+    form.turnGate->SetClock([](int) {});
     while (form.Plocha) {
         const auto [first, second] = twoCells(*form.Plocha, true);
         click(form, first);
         click(form, second);
         QCoreApplication::processEvents();
     }
-    form.turnPause->SetClock({});
+    form.turnGate->SetClock({});
     prompts.quiet = false;
     std::printf("game over: %s\n", qPrintable(prompts.messages.join(QStringLiteral(" | "))));
 }
@@ -126,7 +126,7 @@ int damage(TForm1 &form) {
         return 2;
     XDamageCreate(watch.dpy, form.winId(), XDamageReportRawRectangles);
     XSync(watch.dpy, False);
-    form.turnPause->SetClock([&](int) { watch.report("second card, during the pause"); });
+    form.turnGate->SetClock([&](int) { watch.report("second card, during the pause"); });
 
     for (const bool pair : {false, true}) {
         const auto [first, second] = twoCells(*form.Plocha, pair);
@@ -138,7 +138,7 @@ int damage(TForm1 &form) {
         click(form, second);
         watch.report("after the pause");
     }
-    form.turnPause->SetClock({});
+    form.turnGate->SetClock({});
     XCloseDisplay(watch.dpy);
     return 0;
 }
@@ -157,11 +157,11 @@ int pause(TForm1 &form) {
     QTest::qWait(300);
     double cpuAt = 0;
     QElapsedTimer wall;
-    QObject::connect(form.turnPause, &platform::TPause::begun, [&] {
+    QObject::connect(form.turnGate, &platform::TTurnGate::pauseBegun, [&] {
         cpuAt = processorMs();
         wall.start();
     });
-    QObject::connect(form.turnPause, &platform::TPause::ended, [&] {
+    QObject::connect(form.turnGate, &platform::TTurnGate::pauseEnded, [&] {
         std::printf("pause: %lld ms, processor %.1f ms\n", static_cast<long long>(wall.elapsed()),
                     processorMs() - cpuAt);
     });

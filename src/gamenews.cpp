@@ -2,13 +2,13 @@
 
 #include "boardview.h"
 #include "platform/label.h"
-#include "platform/pause.h"
+#include "platform/turngate.h"
 
 #include <QRect>
 #include <QTimer>
 #include <utility>
 
-GameNews::GameNews(BoardView &view, const Labels &labels, const platform::TPause &pause,
+GameNews::GameNews(BoardView &view, const Labels &labels, const platform::TTurnGate &pause,
                    std::function<bool()> computerMoves)
     : QObject(&view), view_(view), labels_(labels), pause_(pause),
       computerMoves_(std::move(computerMoves)) {
@@ -20,7 +20,7 @@ GameNews::GameNews(BoardView &view, const Labels &labels, const platform::TPause
             labelSet();
             syncLater();
         });
-    connect(&pause_, &platform::TPause::ended, this, &GameNews::pauseEnded);
+    connect(&pause_, &platform::TTurnGate::pauseEnded, this, &GameNews::pauseEnded);
     syncLater();
 }
 
@@ -190,7 +190,7 @@ void GameNews::syncLater() {
         eventOver_ = true;
         // Inside a pause the news starts again, as a reader may read it then;
         // what is spoken waits for the handler's end.
-        if (pause_.Active()) {
+        if (pause_.Paused()) {
             afterPause_ = true;
             return;
         }

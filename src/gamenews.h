@@ -15,7 +15,7 @@ class QRect;
 
 namespace platform {
 class TLabel;
-class TPause;
+class TTurnGate;
 } // namespace platform
 
 // What a screen reader is told as the game goes. It looks at the board view's
@@ -35,7 +35,7 @@ public:
     };
     using Labels = std::array<Label, 3>;
     // `computerMoves` tells whether the computer is the side to move.
-    GameNews(BoardView &view, const Labels &labels, const platform::TPause &pause,
+    GameNews(BoardView &view, const Labels &labels, const platform::TTurnGate &pause,
              std::function<bool()> computerMoves);
 
     // Looks at every cell and label now; the news of one event gathers until
@@ -70,7 +70,7 @@ private:
 
     BoardView &view_;
     Labels labels_;
-    const platform::TPause &pause_;
+    const platform::TTurnGate &pause_;
     std::function<bool()> computerMoves_;
     int columns_ = -1;
     QHash<QPoint, QString> shown_; // by column and row

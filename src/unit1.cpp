@@ -6,7 +6,6 @@
 #include "platform/dialogs.h"
 #include "platform/errordisplay.h"
 #include "platform/icon.h"
-#include "platform/pause.h"
 #include "unit1_layout.h"
 
 #include <QAbstractButton>
@@ -15,8 +14,6 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QResizeEvent>
-#include <QTimer>
-#include <QWindow>
 #include <algorithm>
 #include <concepts>
 #include <functional>
@@ -148,12 +145,12 @@ TForm1::TForm1(platform::Prompts &prompts, QWidget *parent) : QWidget(parent), p
 
     Timer1 = new platform::TTimer(1000, this); // the window owns it
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    turnPause = new platform::TPause(this);
+    turnGate = new platform::TTurnGate(*this, *Timer1, this);
     OpenDialog1 = std::make_unique<platform::TOpenDialog>(prompts_, this);
     SaveDialog1 = std::make_unique<platform::TSaveDialog>(prompts_, this);
 
     news_ = new GameNews(*Image4, {{{Label8, Label7}, {Label5, Label10}, {Label6, Label11}}},
-                         *turnPause, [this] { return !KtoHra && Hraci == 1; });
+                         *turnGate, [this] { return !KtoHra && Hraci == 1; });
     setUpPreviews();
     nameControls();
     applyTabOrder();
@@ -244,8 +241,7 @@ void TForm1::resizeEvent(QResizeEvent *event) {
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
-    if (turnPause->Active()) {
-        closeAfterPause_ = true;
+    if (turnGate->DeferClose()) {
         event->ignore();
         return;
     }
@@ -257,14 +253,15 @@ void TForm1::bindEvents() {
     connect(Button2, &QPushButton::clicked, this, gameHandler([this] { Button2Click(); }));
     connect(Button3, &QPushButton::clicked, this, gameHandler([this] { Button3Click(); }));
     connect(Image4, &platform::TImage::mousePressed, this,
-            gameHandler([this](Qt::MouseButton button, Qt::MouseButtons held, int x, int y) {
-                Image4MouseDown(button, held, x, y);
+            gameHandler([this](Qt::MouseButton button, Qt::MouseButtons buttons, int x, int y) {
+                Image4MouseDown(button, buttons, x, y);
             }));
     connect(Image4, &platform::TImage::mouseReleased, this,
-            gameHandler([this](Qt::MouseButton button, Qt::MouseButtons held, int x, int y) {
-                Image4MouseUp(button, held, x, y);
+            gameHandler([this](Qt::MouseButton button, Qt::MouseButtons buttons, int x, int y) {
+                Image4MouseUp(button, buttons, x, y);
             }));
-    connect(Timer1, &platform::TTimer::ticked, this, gameHandler([this] { Timer1Timer(); }));
+    connect(Timer1, &platform::TTimer::ticked, this,
+            turnGate->TickHandler(platform::Guarded(prompts_, [this] { Timer1Timer(); })));
     // A cell chosen on the board view by key or by a screen reader is a click
     // in its middle, through the same handlers as the mouse.
     const auto middle = [](int32_t cell) { return cell * TPlocha::Bunka + TPlocha::Bunka / 2; };
@@ -282,21 +279,6 @@ void TForm1::bindEvents() {
     connect(Image4, &platform::TImage::scaleChanged, this, [this] {
         if (Plocha)
             Plocha->redrawAtScale();
-    });
-
-    // A tick due during a pause comes after it, as if the thread had waited.
-    connect(turnPause, &platform::TPause::begun, Timer1, &platform::TTimer::Hold);
-    connect(turnPause, &platform::TPause::ended, Timer1, &platform::TTimer::Release);
-    connect(turnPause, &platform::TPause::ended, this, [this] {
-        if (!closeAfterPause_)
-            return;
-        // Once the handler that paused is over, unless it pauses again.
-        QTimer::singleShot(0, this, [this] {
-            if (closeAfterPause_ && !turnPause->Active()) {
-                closeAfterPause_ = false;
-                close();
-            }
-        });
     });
 }
 
@@ -455,7 +437,7 @@ void TForm1::evaluatePair(int32_t &skore, platform::TLabel *label) {
     // The second card (or the found pair) and the score are seen before and
     // throughout the pause.
     showNow();
-    turnPause->Wait(Cas);
+    turnGate->Wait(Cas);
     Plocha->OtocSpat();
     if (!Plocha->KoniecHry())
         KtoHra = !KtoHra;
@@ -495,24 +477,15 @@ void TForm1::KrokPC() {
     if (!Plocha || KtoHra || Hraci != 1)
         return;
     // The computer keeps the turn while it finds pairs. Each of its pairs stays
-    // on the screen for the pause. Input made before the turn (in the player's
-    // pause) is handled after it, in order; input the window got during it was
-    // made on a board the player could not follow, and turns nothing.
-    platform::THeldInput before = turnPause->TakeHeldInput();
-    {
-        struct DropAfterTurn {
-            platform::TPause &pause;
-            const QObject *window;
-            ~DropAfterTurn() { pause.DropHeldInput(window); }
-        } drop{*turnPause, windowHandle()};
+    // on the screen for the pause.
+    turnGate->ComputerTurn([this] {
         while (Plocha && !KtoHra && Plocha->hasFreeCard())
             computerPair();
-    }
+    });
     announceEndIfOver();
     if (!Plocha)
-        return; // the box of the result took the input, as a box open then would have
+        return;
     showWhoMoves();
-    before.Replay();
 }
 
 void TForm1::computerPair() {
@@ -522,7 +495,7 @@ void TForm1::computerPair() {
     if (!Plocha->Otocene())
         return;
     showNow();
-    turnPause->Wait(Cas);
+    turnGate->Wait(Cas);
     if (Plocha->RovnajuSa()) {
         ++Skore2;
         Label6->setText(QString::number(Skore2));

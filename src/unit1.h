@@ -7,8 +7,8 @@
 #include "platform/image.h"
 #include "platform/label.h"
 #include "platform/panel.h"
-#include "platform/pause.h"
 #include "platform/timer.h"
+#include "platform/turngate.h"
 
 class GameNews;
 
@@ -18,7 +18,6 @@ class GameNews;
 #include <QScrollBar>
 #include <QString>
 #include <QWidget>
-#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -71,8 +70,9 @@ public:
     std::unique_ptr<platform::TSaveDialog> SaveDialog1;
     QScrollBar *ScrollBar1;
     platform::TTimer *Timer1;
-    // The pause of the turn flow; the window owns it.
-    platform::TPause *turnPause;
+    // Rules the user's input through the turn: its pauses, the computer's
+    // turn, handlers refused meanwhile, a close that waits; the window owns it.
+    platform::TTurnGate *turnGate;
 
     // Event handlers. Each runs behind platform::Guard when an event calls it.
     void Button2Click();
@@ -102,7 +102,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    // A close asked for during a pause waits for the pause to end.
+    // A close asked for during a turn waits for the turn to end.
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -126,8 +126,8 @@ private:
     void showWhoMoves();
     // Puts the board picture and the labels on the screen as a pause begins.
     void showNow();
-    // Runs a handler of the game's, unless a pause is going on: nothing of
-    // the game's runs inside one.
+    // A handler of the game's, run behind the error display when the turn
+    // gate admits it.
     template <typename F> auto gameHandler(F handler);
     // When every card is found: the result message, then the board is released.
     void announceEndIfOver();
@@ -142,17 +142,9 @@ private:
     // Tells the board view which board it shows; before a board goes too.
     void showBoard();
 
-    bool closeAfterPause_ = false;
     GameNews *news_ = nullptr; // the board view owns it
 };
 
 template <typename F> auto TForm1::gameHandler(F handler) {
-    // Input waits through a pause and the timer holds its ticks; what is left
-    // to refuse comes from elsewhere, a screen reader's action for one.
-    return platform::Guarded(
-        prompts_,
-        [ this, handler ]<typename... A>(A && ...args) requires std::invocable<const F &, A...> {
-            if (!turnPause->Active())
-                handler(std::forward<A>(args)...);
-        });
+    return turnGate->Handler(platform::Guarded(prompts_, std::move(handler)));
 }

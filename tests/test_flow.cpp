@@ -1,9 +1,12 @@
 #include "game_fixture.h"
 #include "platform/clock.h"
 #include "platform/errordisplay.h"
-#include "platform/pause.h"
+#include "platform/turngate.h"
 
+#include <QDialog>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -50,7 +53,7 @@ struct PauseRecorder {
     TForm1 *form = nullptr;
     std::unique_ptr<ScreenProbe> probe;
     explicit PauseRecorder(TForm1 *f) : form(f) {
-        form->turnPause->SetClock([this](int ms) { record(ms); });
+        form->turnGate->SetClock([this](int ms) { record(ms); });
     }
     void record(int ms) {
         pauses << ms;
@@ -130,30 +133,167 @@ void keysTo(TForm1 &form, Cell cell, Qt::Key key = Qt::Key_Space) {
     QTest::keyClick(form.Image4, key);
 }
 
-// Input as the window system hands it to the window: queued, and delivered
+// Input as the window system hands it to a window: queued, and delivered
 // when the event loop takes input.
 struct WindowSystemInput {
     TForm1 &form;
     explicit WindowSystemInput(TForm1 &f) : form(f) {}
     void Click(Cell cell) {
-        const QPointF local =
-            form.Image4->mapTo(&form, QPointF(100 * cell.col + 50, 100 * cell.row + 50));
-        const QPointF global = form.mapToGlobal(local);
+        ClickAt(form.Image4, QPoint(100 * cell.col + 50, 100 * cell.row + 50));
+    }
+    // A click in the middle of a control.
+    void Click(QWidget *control) { ClickAt(control, control->rect().center()); }
+    void ClickAt(QWidget *control, QPointF at) {
+        QWidget *top = control->window();
+        const QPointF local = control->mapTo(top, at);
+        const QPointF global = top->mapToGlobal(local);
         using WSI = QWindowSystemInterface;
-        WSI::handleMouseEvent<WSI::AsynchronousDelivery>(form.windowHandle(), local, global,
+        WSI::handleMouseEvent<WSI::AsynchronousDelivery>(top->windowHandle(), local, global,
                                                          Qt::LeftButton, Qt::LeftButton,
                                                          QEvent::MouseButtonPress);
-        WSI::handleMouseEvent<WSI::AsynchronousDelivery>(form.windowHandle(), local, global,
+        WSI::handleMouseEvent<WSI::AsynchronousDelivery>(top->windowHandle(), local, global,
                                                          Qt::NoButton, Qt::LeftButton,
                                                          QEvent::MouseButtonRelease);
     }
-    void Key(int key) {
+    void Key(int key) { KeyTo(&form, key, QStringLiteral(" ")); }
+    void KeyTo(QWidget *window, int key, const QString &text) {
         using WSI = QWindowSystemInterface;
         for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-            WSI::handleKeyEvent<WSI::AsynchronousDelivery>(form.windowHandle(), type, key,
-                                                           Qt::NoModifier, QStringLiteral(" "));
+            WSI::handleKeyEvent<WSI::AsynchronousDelivery>(window->windowHandle(), type, key,
+                                                           Qt::NoModifier, text);
+    }
+    void Close() {
+        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            form.windowHandle());
     }
 };
+
+// Another window beside the game's, with a line to type into: a dialog's keys
+// go there, and a "!" typed last tells that everything before it was handled.
+struct OtherWindow {
+    QWidget window;
+    QLineEdit *line = new QLineEdit(&window);
+    OtherWindow() {
+        window.setGeometry(950, 0, 200, 40);
+        line->setFocus();
+        window.show();
+    }
+    void Type(WindowSystemInput &input, const QString &text) {
+        for (QChar c : text)
+            input.KeyTo(&window, c == u'!' ? Qt::Key_Exclam : Qt::Key_A + (c.unicode() - u'a'),
+                        QString(c));
+    }
+};
+
+// One situation of input during a turn. The game's own clicks make a miss,
+// through the window system as a player's would; `input` runs inside pause
+// number `pause` (1: the player's own; 0: at once, with no turn) and `check`
+// once all that input was handled.
+struct Scene;
+struct GateCase {
+    const char *name;
+    int players;
+    int pause;
+    std::function<void(Scene &)> input;
+    std::function<void(Scene &)> check;
+    bool markLast = true; // "!" typed after the input, to wait for
+};
+
+// A game whose first move is a miss, with the cells the input will use: a
+// pair and a third card that are still face down when the player next moves,
+// whoever moved between.
+struct Scene {
+    SteppingClock clock;
+    Started game;
+    WindowSystemInput input{*game.form};
+    OtherWindow other;
+    Cell a, b; // the miss
+    Cell x, partner, z;
+    QStringList boxes; // texts of the boxes, each with whether the window was shown then
+    Scene(int players, uint32_t seed) : clock(seed), game(players, 1) {
+        game.Watch();
+        std::tie(a, b) = game.Board().Miss();
+        game.script.whileOpen = [this] {
+            // A real box runs the event loop while it is open.
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+            boxes << (game.script.messages.value(boxes.size()) +
+                      (game.form->isVisible() ? " (shown)" : " (hidden)"));
+        };
+    }
+    TForm1 &form() { return *game.form; }
+    // Picks x, its partner and z among the cards face down after `untouched`.
+    void Plan(const QList<Cell> &untouched) {
+        for (const Cell &c : untouched) {
+            if (c == a || c == b)
+                continue;
+            const QList<Cell> two = game.Board().CellsOf(game.Board().Id(c));
+            const Cell other = two[0] == c ? two[1] : two[0];
+            if (!untouched.contains(other) || other == a || other == b)
+                continue;
+            x = c;
+            partner = other;
+            break;
+        }
+        for (const Cell &c : untouched)
+            if (!(c == a || c == b || c == x || c == partner) &&
+                game.Board().Id(c) != game.Board().Id(x)) {
+                z = c;
+                return;
+            }
+    }
+};
+
+// Against the computer, the cells it leaves face down are found by playing
+// the same game (the same clock) once without input.
+QList<Cell> leftByComputer(uint32_t seed) {
+    SteppingClock clock(seed);
+    Started dry(1, 1);
+    dry.ClickMiss();
+    if (!dry.form->Plocha || !dry.form->KtoHra)
+        return {};
+    return dry.Board().NotFound();
+}
+
+// One game against the computer: each of its pairs is on the screen, both
+// faces and the label, for the pause of the level; `pairThenMore` is set when
+// it found a pair and played on in the same turn.
+void showsItsPairs(uint32_t start, int level, int cas, bool &pairThenMore) {
+    SteppingClock clock(start);
+    Started g(1, level, 9);
+    g.Watch();
+    QList<Cell> found;
+    g.recorder.during = [&](const Pause &p) {
+        if (p.faceUp.size() == 2 && g.Board().Id(p.faceUp[0]) == g.Board().Id(p.faceUp[1]))
+            found << p.faceUp;
+    };
+    int computerPauses = 0;
+    for (int turn = 0; turn < 5 && g.form->Plocha; ++turn) {
+        const int before = g.recorder.seen.size();
+        const qsizetype foundBefore = found.size();
+        g.ClickMiss();
+        const QList<Pause> &seen = g.recorder.seen;
+        QVERIFY(seen.size() >= before + 2); // the player's miss, then the computer
+        for (int i = before + 1; i < seen.size(); ++i) {
+            QCOMPARE(seen[i].ms, cas);
+            QCOMPARE(seen[i].label, QString("Počítač"));
+            QCOMPARE(seen[i].faceUp.size(), 2);
+            QVERIFY(seen[i].facesShown);
+            ++computerPauses;
+        }
+        // A pair of this turn, and a pause after it: the computer played on.
+        if (found.size() > foundBefore &&
+            seen.size() - before - 1 > (found.size() - foundBefore) / 2)
+            pairThenMore = true;
+        if (!g.form->Plocha)
+            break;
+        QVERIFY(g.form->KtoHra);
+        QCOMPARE(g.form->Skore2, computerPauses - turn - 1);
+        QCOMPARE(g.Board().FaceUp().size(), 0);
+        // Found pairs are white, missed ones face down again.
+        for (const Cell &cell : found)
+            QCOMPARE(g.Shows(cell), -2);
+    }
+}
 
 } // namespace
 
@@ -361,38 +501,15 @@ private slots:
     void computerShowsItsPairs() {
         QFETCH(int, level);
         QFETCH(int, cas);
-        SteppingClock clock(100);
-        Started g(1, level, 9);
-        g.Watch();
-        QList<Cell> found;
-        g.recorder.during = [&](const Pause &p) {
-            if (p.faceUp.size() == 2 && g.Board().Id(p.faceUp[0]) == g.Board().Id(p.faceUp[1]))
-                found << p.faceUp;
-        };
-        int computerPauses = 0;
-        for (int turn = 0; turn < 5 && g.form->Plocha; ++turn) {
-            const int before = g.recorder.seen.size();
-            g.ClickMiss();
-            const QList<Pause> &seen = g.recorder.seen;
-            QVERIFY(seen.size() >= before + 2); // the player's miss, then the computer
-            for (int i = before + 1; i < seen.size(); ++i) {
-                QCOMPARE(seen[i].ms, cas);
-                QCOMPARE(seen[i].label, QString("Počítač"));
-                QCOMPARE(seen[i].faceUp.size(), 2);
-                QVERIFY(seen[i].facesShown);
-                ++computerPauses;
-            }
-            if (!g.form->Plocha)
-                break;
-            QVERIFY(g.form->KtoHra);
-            QCOMPARE(g.form->Skore2, computerPauses - turn - 1);
-            QCOMPARE(g.Board().FaceUp().size(), 0);
-            // Found pairs are white, missed ones face down again.
-            for (const Cell &cell : found)
-                QCOMPARE(g.Shows(cell), -2);
+        // The first clock at which the computer finds a pair and plays on.
+        bool pairThenMore = false;
+        for (uint32_t start = 100; start < 400 && !pairThenMore; start += 7) {
+            showsItsPairs(start, level, cas, pairThenMore);
+            if (QTest::currentTestFailed())
+                return;
         }
+        QVERIFY(pairThenMore);
     }
-
     // Only pairs 0 and 9 left on a hard 5-column board: the computer's band of
     // one id leaves it only the partner, so it takes both pairs in one turn,
     // with no release between, and the result is shown inside that turn.
@@ -445,101 +562,197 @@ private slots:
         QCOMPARE(g.Shows({0, 0}) == -1 || g.Shows({0, 0}) == -2, true);
     }
 
-    // Input made during the player's own pause waits, and is handled once the
-    // whole release is over, in order: against the computer after its turn.
-    void inputDuringPlayersPauseIsHandledAfter_data() {
-        QTest::addColumn<int>("players");
-        QTest::newRow("two players") << 2;
-        QTest::newRow("against the computer") << 1;
-    }
-    void inputDuringPlayersPauseIsHandledAfter() {
-        QFETCH(int, players);
-        Started g(players, 1);
-        g.Watch();
-        WindowSystemInput input(*g.form);
-        const auto [a, b] = g.Board().Miss();
-        Cell later{3, 4};
-        while (later == a || later == b)
-            later = Cell{later.row, later.col - 1};
-        g.recorder.during = [&](const Pause &) {
-            if (g.recorder.seen.size() == 1)
-                input.Click(later);
+    // The rules of input during a turn, a situation a row: what is made in
+    // the player's pause is handled after the release, in order, all of it;
+    // what the game window gets in the computer's turn is dropped, another
+    // window's kept; nothing of the game's runs in a pause or under a modal
+    // box; a close waits for the turn.
+    static const std::vector<GateCase> &gateCases() {
+        const auto faceUp = [](Scene &s) { return s.game.Board().FaceUp(); };
+        static const std::vector<GateCase> cases = {
+            {"two players, player's pause: a pair, then a third card", 2, 1,
+             [](Scene &s) {
+                 s.input.Click(s.x);
+                 s.input.Click(s.partner);
+                 s.input.Click(s.z);
+             },
+             [faceUp](Scene &s) {
+                 QCOMPARE(s.form().Skore2, 1); // player 2 moved after the miss
+                 QCOMPARE(faceUp(s), QList<Cell>{s.z});
+                 QVERIFY(s.form().Timer1->Enabled());
+                 QCOMPARE(s.game.recorder.pauses.size(), 2);
+             }},
+            {"computer, player's pause: a pair, then a third card", 1, 1,
+             [](Scene &s) {
+                 s.input.Click(s.x);
+                 s.input.Click(s.partner);
+                 s.input.Click(s.z);
+             },
+             [faceUp](Scene &s) {
+                 // After the computer's turn, in the order made: the pair, with its
+                 // pause, then the third card, face up with the turn's timer running.
+                 QCOMPARE(s.form().Skore1, 1);
+                 QCOMPARE(faceUp(s), QList<Cell>{s.z});
+                 QVERIFY(s.form().Timer1->Enabled());
+             }},
+            {"computer, player's pause: a pair, then \"Nová hra\"", 1, 1,
+             [](Scene &s) {
+                 s.input.Click(s.x);
+                 s.input.Click(s.partner);
+                 s.input.Click(s.form().Button1);
+             },
+             [faceUp](Scene &s) {
+                 // The pair's pause came last, after the computer's: a found
+                 // pair leaves no card face up in it.
+                 const QList<Pause> &seen = s.game.recorder.seen;
+                 QVERIFY(seen.size() >= 3);
+                 QCOMPARE(seen[seen.size() - 2].faceUp.size(), 2);
+                 QVERIFY(seen.last().faceUp.isEmpty());
+                 QCOMPARE(s.form().Skore1, 0); // a new game
+                 QCOMPARE(s.form().Label5->text(), QString("0"));
+                 QCOMPARE(s.game.Board().NotFound().size(), 20);
+                 QVERIFY(faceUp(s).isEmpty());
+             }},
+            {"computer, player's pause: a pair, then Space on the board", 1, 1,
+             [](Scene &s) {
+                 s.form().Image4->Choose(s.z.row, s.z.col); // the frame on z: z turns
+                 // Choose turned it at once: a screen reader's action, refused in
+                 // the pause. The frame stays there for the keys.
+                 s.input.Click(s.x);
+                 s.input.Click(s.partner);
+                 s.input.Key(Qt::Key_Space);
+             },
+             [faceUp](Scene &s) {
+                 QCOMPARE(s.form().Skore1, 1);
+                 QCOMPARE(faceUp(s), QList<Cell>{s.z});
+             }},
+            {"two players, player's pause: Right, then Space", 2, 1,
+             [](Scene &s) {
+                 s.form().Image4->Choose(0, 0);
+                 s.input.Key(Qt::Key_Right);
+                 s.input.Key(Qt::Key_Space);
+             },
+             [faceUp](Scene &s) {
+                 QCOMPARE(faceUp(s), (QList<Cell>{Cell{0, 1}}));
+             }},
+            {"computer's pause: the game window's click and key dropped, a dialog's keys kept", 1,
+             2,
+             [](Scene &s) {
+                 for (const Cell &c : s.game.Board().NotFound())
+                     if (!s.game.Board().FaceUp().contains(c)) {
+                         s.input.Click(c);
+                         break;
+                     }
+                 s.input.Key(Qt::Key_Space);
+                 s.other.Type(s.input, QStringLiteral("ab"));
+             },
+             [faceUp](Scene &s) {
+                 QVERIFY(s.form().KtoHra);
+                 QVERIFY(faceUp(s).isEmpty());
+                 QVERIFY(!s.form().Timer1->Enabled());
+                 QCOMPARE(s.other.line->text(), QString("ab!"));
+             }},
+            {"player's pause: a screen reader's action refused", 2, 1,
+             [](Scene &s) { s.form().Image4->Choose(s.z.row, s.z.col); },
+             [faceUp](Scene &s) {
+                 QVERIFY(faceUp(s).isEmpty());
+                 QVERIFY(!s.form().Timer1->Enabled());
+             }},
+            {"player's pause: a button's click that comes by a timer refused", 2, 1,
+             [](Scene &s) {
+                 QSignalSpy clicked(s.form().Button2, &QPushButton::clicked);
+                 s.form().Button2->animateClick();
+                 QTRY_COMPARE(clicked.size(), 1); // still inside the pause
+                 QVERIFY(s.form().turnGate->Paused());
+             },
+             [](Scene &s) { QCOMPARE(s.game.script.fileDialogs, QStringList{}); }},
+            {"no turn: a screen reader's action under a modal box refused, after it taken", 2, 0,
+             [](Scene &s) {
+                 QDialog box(&s.form());
+                 box.setWindowModality(Qt::ApplicationModal);
+                 box.show();
+                 QVERIFY(QTest::qWaitForWindowExposed(&box));
+                 s.form().Image4->Choose(s.z.row, s.z.col);
+                 QVERIFY(s.game.Board().FaceUp().isEmpty());
+                 QVERIFY(!s.form().Timer1->Enabled());
+                 box.close();
+                 s.form().Image4->Choose(s.z.row, s.z.col);
+             },
+             [faceUp](Scene &s) {
+                 QCOMPARE(faceUp(s), QList<Cell>{s.z});
+                 QVERIFY(s.form().Timer1->Enabled());
+             }},
+            {"computer, player's pause: a close waits for the computer's turn", 1, 1,
+             [](Scene &s) {
+                 s.input.Close();
+                 s.game.recorder.during = [&s](const Pause &) {
+                     QVERIFY(s.form().isVisible()); // the computer's pauses
+                 };
+             },
+             [](Scene &s) {
+                 QVERIFY(s.game.recorder.pauses.size() >= 2);
+                 QVERIFY(s.form().KtoHra);
+                 QVERIFY(s.game.Board().FaceUp().isEmpty());
+                 QTRY_VERIFY(!s.form().isVisible());
+             },
+             false},
         };
-        g.Click(a);
-        g.Click(b);
-        // Not inside the release: the miss turned back, the turn passed, no timer.
-        QCOMPARE(g.Board().FaceUp().size(), 0);
-        QVERIFY(!g.form->Timer1->Enabled());
-        // After it: the press started the turn's timer and turned the card,
-        // unless the computer has taken it.
-        QTRY_VERIFY(g.form->Timer1->Enabled());
-        if (g.Board().NotFound().contains(later))
-            QCOMPARE(g.Board().FaceUp(), QList<Cell>{later});
-        QCOMPARE(g.form->Label8->text(), QString(players == 2 ? "Hráč 2" : "Hráč 1"));
+        return cases;
     }
-
-    // A press and a key made while the computer plays are held until its turn
-    // ends, then dropped: they turn nothing. Input made later does.
-    void inputDuringComputersTurnTurnsNothing() {
-        Started g(1, 1);
-        g.Watch();
-        g.FocusBoard();
-        WindowSystemInput input(*g.form);
-        const auto [a, b] = g.Board().Miss();
-        g.Click(a);
-        bool sent = false;
-        g.recorder.during = [&](const Pause &) {
-            if (g.recorder.seen.size() != 2)
-                return;
-            // Inside the computer's first pause: a click on a free card, then Space.
-            // Either would start the timer, even on a card taken meanwhile.
-            const QList<Cell> faceUp = g.Board().FaceUp();
-            for (const Cell &c : g.Board().NotFound())
-                if (!faceUp.contains(c)) {
-                    input.Click(c);
-                    break;
-                }
-            input.Key(Qt::Key_Space);
-            sent = true;
-        };
-        g.Click(b);
-        QVERIFY(sent);
-        QVERIFY(g.form->Plocha);
-        QVERIFY(g.form->KtoHra);
-        const int pauses = g.recorder.pauses.size();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
-        QCOMPARE(g.Board().FaceUp().size(), 0);
-        QVERIFY(!g.form->Timer1->Enabled());
-        QCOMPARE(g.recorder.pauses.size(), pauses);
-
-        input.Click(g.Board().Miss().first);
-        QTRY_COMPARE(g.Board().FaceUp().size(), 1);
-        QVERIFY(g.form->Timer1->Enabled());
+    void inputDuringTurn_data() {
+        QTest::addColumn<int>("row");
+        for (size_t i = 0; i < gateCases().size(); ++i)
+            QTest::newRow(gateCases()[i].name) << int(i);
     }
-
-    // A close asked for by the window system during a pause waits for the
-    // pause and the rest of the release, then closes the window.
-    void closeDuringPauseClosesAfterIt() {
+    void inputDuringTurn() {
+        QFETCH(int, row);
+        const GateCase &c = gateCases()[size_t(row)];
         QGuiApplication::setQuitOnLastWindowClosed(false);
         const auto restore = qScopeGuard([] { QGuiApplication::setQuitOnLastWindowClosed(true); });
-        Started g(1, 1);
-        g.Watch();
-        bool openInside = false;
-        g.recorder.during = [&](const Pause &) {
-            if (g.recorder.seen.size() != 1)
-                return;
-            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-                g.form->windowHandle());
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            openInside = g.form->isVisible();
+        const uint32_t seed = 100;
+        const QList<Cell> untouched = c.players == 1 ? leftByComputer(seed) : QList<Cell>{};
+        Scene s(c.players, seed);
+        s.Plan(c.players == 1 ? untouched : s.game.Board().NotFound());
+        QVERIFY(!(s.x == s.partner) && !(s.z == s.x));
+        QVERIFY(QTest::qWaitForWindowActive(&s.form()));
+        s.form().Image4->setFocus(Qt::TabFocusReason);
+        bool made = false;
+        const auto make = [&] {
+            c.input(s);
+            if (c.markLast)
+                s.other.Type(s.input, QStringLiteral("!"));
+            made = true;
         };
-        g.ClickMiss();
-        QVERIFY(openInside);
-        // The release ran to its end: the computer has played and the player moves.
-        QVERIFY(g.recorder.pauses.size() >= 2);
-        QVERIFY(g.form->KtoHra);
-        QCOMPARE(g.Board().FaceUp().size(), 0);
-        QTRY_VERIFY(!g.form->isVisible());
+        if (c.pause == 0) {
+            make();
+        } else {
+            s.game.recorder.during = [&](const Pause &) {
+                if (s.game.recorder.seen.size() == c.pause && !made)
+                    make();
+            };
+            s.input.Click(s.a);
+            s.input.Click(s.b);
+        }
+        QTRY_VERIFY(made);
+        if (c.markLast)
+            QTRY_VERIFY(s.other.line->text().endsWith(u'!'));
+        c.check(s);
+    }
+
+    // A close asked for in the pause of the game's last pair: the result box
+    // is shown with the window, and the window closes once it is dismissed.
+    void closeInTheLastPauseShowsTheResultFirst() {
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        const auto restore = qScopeGuard([] { QGuiApplication::setQuitOnLastWindowClosed(true); });
+        Scene s(2, 100);
+        const int id = s.game.Board().Id(s.a);
+        s.game.KeepOnly({id});
+        const QList<Cell> pair = s.game.Board().CellsOf(id);
+        s.game.recorder.during = [&](const Pause &) { s.input.Close(); };
+        s.input.Click(pair[0]);
+        s.input.Click(pair[1]);
+        QTRY_VERIFY(!s.form().isVisible());
+        QCOMPARE(s.boxes, QStringList{"Vyhral Hráč 1 so skóre 1 (shown)"});
     }
 
     // The seconds a turn may take: 30, 15 and 5 by level.

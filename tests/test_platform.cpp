@@ -5,8 +5,8 @@
 #include "platform/errordisplay.h"
 #include "platform/errors.h"
 #include "platform/image.h"
-#include "platform/pause.h"
 #include "platform/timer.h"
+#include "platform/turngate.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -125,14 +125,12 @@ private slots:
     }
     void pauseHoldsTicksAndPaints() {
         QFETCH(bool, stopped);
-        platform::TPause pause;
-        TTimer timer(200, nullptr);
-        QObject::connect(&pause, &platform::TPause::begun, &timer, &TTimer::Hold);
-        QObject::connect(&pause, &platform::TPause::ended, &timer, &TTimer::Release);
-        int inside = 0, after = 0;
-        QObject::connect(&timer, &TTimer::ticked, [&] { ++(pause.Active() ? inside : after); });
-
         QWidget window;
+        TTimer timer(200, nullptr);
+        platform::TTurnGate pause(window, timer);
+        int inside = 0, after = 0;
+        QObject::connect(&timer, &TTimer::ticked, [&] { ++(pause.Paused() ? inside : after); });
+
         window.resize(200, 200);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -144,7 +142,7 @@ private slots:
         waited.start();
         pause.Wait(500); // more than two intervals
         QVERIFY(waited.elapsed() >= 500);
-        QVERIFY(!pause.Active());
+        QVERIFY(!pause.Paused());
         QVERIFY(!painted.regions.isEmpty());
         QCOMPARE(inside, 0);
         QCOMPARE(after, 0);

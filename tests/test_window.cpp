@@ -1,6 +1,6 @@
 #include "game_fixture.h"
 #include "platform/dialogs.h"
-#include "platform/pause.h"
+#include "platform/turngate.h"
 #include "unit1.h"
 
 #include <QAccessible>
@@ -593,7 +593,7 @@ private slots:
     void newsOfTheGame() {
         Game game;
         TForm1 &form = *game.form;
-        form.turnPause->SetClock([](int) {}); // the pauses are not what is tested
+        form.turnGate->SetClock([](int) {}); // the pauses are not what is tested
         game.Choose(2, 1, 2, 5);
         form.Button1Click();
         QAccessibleInterface *board = QAccessible::queryAccessibleInterface(form.Image4);
@@ -631,7 +631,7 @@ private slots:
         TForm1 &form = *game.form;
         QAccessibleInterface *board = QAccessible::queryAccessibleInterface(form.Image4);
         QStringList heard;
-        form.turnPause->SetClock([&](int) { heard << board->text(QAccessible::Description); });
+        form.turnGate->SetClock([&](int) { heard << board->text(QAccessible::Description); });
         game.Choose(1, 3, 1, 5);
         form.Button1Click();
         QCoreApplication::processEvents();

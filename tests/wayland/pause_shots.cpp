@@ -77,11 +77,11 @@ int main(int argc, char *argv[]) {
 
     QList<Shot> shots;
     int pauses = 0;
-    QObject::connect(form.turnPause, &platform::TPause::begun, &form, [&] {
+    QObject::connect(form.turnGate, &platform::TTurnGate::pauseBegun, &form, [&] {
         const int pause = ++pauses;
         QTimer::singleShot(300, &form, [&, pause] {
             // Only the pause that began then, still going on.
-            if (pause != pauses || !form.turnPause->Active() || !form.Plocha)
+            if (pause != pauses || !form.turnGate->Paused() || !form.Plocha)
                 return;
             Shot shot;
             for (const auto &row : form.Plocha->Karty) {
