@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <concepts>
+#include <functional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -47,6 +48,11 @@ QImage embeddedBmp(const QString &path) {
     QImageReader reader(path, "bmp");
     reader.setAutoDetectImageFormat(false);
     return reader.read();
+}
+
+// A preview's picture for screens above scale 1, read only there.
+std::function<QImage()> embeddedDouble(const QString &path) {
+    return [path] { return embeddedBmp(path); };
 }
 
 // The window system is offered the sizes up to 64 pixels, which title bars,
@@ -149,9 +155,12 @@ TForm1::TForm1(platform::Prompts &prompts, QWidget *parent) : QWidget(parent), p
     // Tab reaches the slider like every other setting; keys then move it.
     ScrollBar1->setFocusPolicy(Qt::StrongFocus);
 
-    Image1->SetPicture(previews[0].get());
-    Image2->SetPicture(previews[1].get());
-    Image3->SetPicture(previews[2].get());
+    Image1->SetPicture(previews[0].get(),
+                       embeddedDouble(QStringLiteral(":/previews/preview1@2x.bmp")));
+    Image2->SetPicture(previews[1].get(),
+                       embeddedDouble(QStringLiteral(":/previews/preview2@2x.bmp")));
+    Image3->SetPicture(previews[2].get(),
+                       embeddedDouble(QStringLiteral(":/previews/preview3@2x.bmp")));
 
     Timer1 = new platform::TTimer(1000, this); // the window owns it
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -283,6 +292,13 @@ void TForm1::bindEvents() {
             gameHandler([this, middle](int32_t row, int32_t column) {
                 Image4MouseUp(Qt::LeftButton, Qt::NoButton, middle(column), middle(row));
             }));
+
+    // A window that came to a screen of another scale shows its board drawn
+    // anew at that scale, during a pause too: nothing of the game changes.
+    connect(Image4, &platform::TImage::scaleChanged, this, [this] {
+        if (Plocha)
+            Plocha->redrawAtScale();
+    });
 }
 
 void TForm1::FormCreate() {
