@@ -111,7 +111,7 @@ fuzz: deps-fuzz $(BUILD_FUZZ)/CMakeCache.txt
 # Release at -O2, as the game ships; the benchmarks print a table of ratios
 # (min and median of repetitions interleaved at random), the script the
 # start-up, memory, X damage and idle figures (and fails on a wake-up of the
-# game's own code while idle).
+# game's own code while idle), then where the instructions to the first frame go.
 BENCH_REPETITIONS ?= 15
 $(BUILD_BENCH)/CMakeCache.txt: | deps-bench
 	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release \
@@ -123,6 +123,7 @@ bench: deps-bench $(BUILD_BENCH)/CMakeCache.txt
 		--benchmark_enable_random_interleaving=true --benchmark_min_time=0.1 \
 		--benchmark_color=false
 	bench/startup.sh $(BUILD_BENCH)
+	bench/startup_costs.sh $(BUILD_BENCH)
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_PKG) $(BUILD_FUZZ) $(BUILD_BENCH)

@@ -2,8 +2,8 @@
 # The program seen from outside, under an X server of its own:
 #  1. start-up: time from the fork to the first damage of the window on the X
 #     server (its first pixels), and peak memory from wait4, for the game, a
-#     bare Qt window, the same window with one label in the game's font, and
-#     lmemory where it is installed; ROUNDS interleaved rounds, min and median;
+#     bare Qt window and the same window with one label in the game's font;
+#     ROUNDS interleaved rounds, min and median;
 #     with CALLGRIND=1 (the default) also the instructions each executes up to
 #     its first frame, which do not depend on the machine's load;
 #  2. the X damage of a miss and of a found pair in the real window, and the
@@ -22,7 +22,6 @@ GAME=$BUILD/src/project1
 BARE=$BUILD/bench/bare_window
 WATCH=$BUILD/bench/first_damage
 PROBE=$BUILD/bench/play_probe
-PEER=/usr/games/lmemory
 ROUNDS=${ROUNDS:-20}
 IDLE_SECONDS=${IDLE_SECONDS:-60}
 CALLGRIND=${CALLGRIND:-1}
@@ -42,30 +41,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Our own X server on the first free display number.
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$WORK/display" ] && break
-    sleep 0.05
-done
-[ -s "$WORK/display" ] || { echo "startup.sh: Xvfb did not start" >&2; exit 2; }
-export DISPLAY=":$(head -n1 "$WORK/display")"
-export QT_QPA_PLATFORM=xcb
-export XDG_RUNTIME_DIR=$WORK/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# Our own X server.
+# shellcheck source=bench/own_x_server.sh
+source "$ROOT/bench/own_x_server.sh"
+start_own_x_server
 
 # The programs compared: a name, then the command.
 declare -A CMD=([game]="$GAME" [bare]="$BARE" [label]="$BARE --label")
 NAMES=(bare label game)
-if [ -x "$PEER" ]; then
-    CMD[lmemory]=$PEER
-    NAMES+=(lmemory)
-else
-    echo "startup.sh: $PEER is not installed; no peer row"
-fi
 
 # One start from data/, where the game finds its pictures: appends
 # "first-pixels-ms peak-rss-kB" to $WORK/<name>.
@@ -118,26 +101,32 @@ for name in "${NAMES[@]}"; do
 done
 
 # Instructions of the program's own process from its start until its first
-# frame is done (the watcher ends it 2 s after the last damage). Forks of the
+# frame is done (the watcher ends it 2 s after the last damage): "all main",
+# all its threads and its main thread alone. A file per thread; forks of the
 # process write files of their own, with higher process ids.
 instructions() {
     rm -f "$WORK"/cg.*
     # shellcheck disable=SC2086
-    (cd "$ROOT/data" && "$WATCH" -q 2000 -t 600000 \
-        valgrind --tool=callgrind --callgrind-out-file="$WORK/cg.%p" ${CMD[$1]}) >/dev/null 2>&1 ||
+    (cd "$ROOT/data" && "$WATCH" -q 2000 -t 600000 valgrind --tool=callgrind \
+        --separate-threads=yes --callgrind-out-file="$WORK/cg.%p" ${CMD[$1]}) >/dev/null 2>&1 ||
         { echo "startup.sh: ${CMD[$1]} failed under callgrind" >&2; exit 2; }
-    sed -n 's/^summary: //p' "$(find "$WORK" -name 'cg.*' | sort -t. -k2 -n | head -n1)"
+    local pid
+    pid=$(find "$WORK" -name 'cg.*-*' | sed 's/.*cg\.\([0-9]*\)-.*/\1/' | sort -n | head -n1)
+    echo "$(cat "$WORK/cg.$pid"-* | sed -n 's/^summary: //p' | awk '{ s += $1 } END { print s }')" \
+        "$(sed -n 's/^summary: //p' "$WORK/cg.$pid-01")"
 }
 if [ "$CALLGRIND" = 1 ] && command -v valgrind >/dev/null; then
     echo
-    echo "| program | instructions to the first frame (callgrind) | x bare | x labelled (goal <= 1.2) |"
-    echo "|---|---|---|---|"
-    declare -A IR
+    echo "| program | instructions to the first frame (callgrind) | x bare | x labelled (goal <= 1.2) | on the main thread | x labelled |"
+    echo "|---|---|---|---|---|---|"
+    declare -A IR MAIN
     for name in "${NAMES[@]}"; do
-        IR[$name]=$(instructions "$name")
+        counts=$(instructions "$name")
+        read -r "IR[$name]" "MAIN[$name]" <<<"$counts"
     done
     for name in "${NAMES[@]}"; do
-        echo "| $name | ${IR[$name]} | $(ratio "${IR[$name]}" "${IR[bare]}") | $(ratio "${IR[$name]}" "${IR[label]}") |"
+        echo "| $name | ${IR[$name]} | $(ratio "${IR[$name]}" "${IR[bare]}") | $(ratio "${IR[$name]}" "${IR[label]}") |" \
+            "${MAIN[$name]} | $(ratio "${MAIN[$name]}" "${MAIN[label]}") |"
     done
 fi
 

@@ -21,11 +21,16 @@ if(TARGET project1)
     install(TARGETS project1 RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 endif()
 
+# Each picture with its double for screens above scale 1 (name@2x.bmp).
 install(FILES
             "${PROJECT_SOURCE_DIR}/data/kartix1.bmp"
+            "${PROJECT_SOURCE_DIR}/data/kartix1@2x.bmp"
             "${PROJECT_SOURCE_DIR}/data/kartix2.bmp"
+            "${PROJECT_SOURCE_DIR}/data/kartix2@2x.bmp"
             "${PROJECT_SOURCE_DIR}/data/kartix3.bmp"
+            "${PROJECT_SOURCE_DIR}/data/kartix3@2x.bmp"
             "${PROJECT_SOURCE_DIR}/data/pozadie.bmp"
+            "${PROJECT_SOURCE_DIR}/data/pozadie@2x.bmp"
         DESTINATION "${PROJECT1_PKGDATADIR}")
 
 foreach(size 16 32 48 64 128 256)

@@ -1,5 +1,6 @@
 #include "hraunit.h"
 
+#include "platform/errors.h"
 #include "platform/random.h"
 
 #include <array>
@@ -28,11 +29,14 @@ BoardSetup withBack(int32_t S, int32_t T, int32_t Lvl, TBitmap sheet) {
 
 BoardSetup TPlocha::setupNewGame(int32_t S, int32_t T, int32_t Lvl, const QString &P) {
     TBitmap sheet = TBitmap::LoadFromFile(P);
-    return withBack(S, T, Lvl, std::move(sheet));
+    BoardSetup setup = withBack(S, T, Lvl, std::move(sheet));
+    setup.sheetName = P;
+    return setup;
 }
 
 BoardSetup TPlocha::setupSavedGame(const SavedGame &game) {
     BoardSetup setup = withBack(game.sirka, game.cas, game.uroven, readCardSheet(game));
+    setup.sheetName = game.kartix;
     setup.cards = game.cards;
     return setup;
 }
@@ -55,6 +59,9 @@ void TPlocha::build(BoardSetup setup) {
     Uroven = setup.uroven;
     Karty = emptyCards(Sirka);
     shown_.assign(static_cast<size_t>(Sirka) * Vyska, Shown::Unknown);
+    sheetName_ = setup.sheetName;
+    takeDouble(setup.sheet, sheetName_);
+    takeDouble(setup.back, BackFileName);
     deal(setup.sheet);
     if (setup.cards.empty()) {
         Zamiesaj();
@@ -115,7 +122,65 @@ void TPlocha::Zamiesaj() {
 }
 
 void TPlocha::Kresli() {
-    drawAll(TBitmap::LoadFromFile(BackFileName));
+    TBitmap back = TBitmap::LoadFromFile(BackFileName);
+    // The board's back keeps its double while the file holds the same picture.
+    if (back.Image() == Pozadie.Image())
+        back = Pozadie;
+    else
+        takeDouble(back, BackFileName);
+    drawAll(std::move(back));
+}
+
+void TPlocha::takeDouble(TBitmap &picture, const QString &fileName) const {
+    if (Canvas->Scale() > 1)
+        picture.LoadDouble(fileName);
+}
+
+void TPlocha::takeDoubles() {
+    // The files are read again; a picture that changed on disk since the board
+    // read it is left without a double, so the board never shows another one.
+    try {
+        TBitmap back = TBitmap::LoadFromFile(BackFileName);
+        TBitmap sheet = TBitmap::LoadFromFile(sheetName_);
+        takeDouble(back, BackFileName);
+        takeDouble(sheet, sheetName_);
+        if (back.Image() == Pozadie.Image())
+            Pozadie = std::move(back);
+        if (sheet.Double().isNull())
+            return;
+        std::vector<TBitmap> faces(static_cast<size_t>(Sirka) * Vyska);
+        for (auto &row : Karty) {
+            for (auto &card : row) {
+                const auto id = static_cast<size_t>(card.Oznacenie);
+                if (id >= faces.size())
+                    continue;
+                if (faces[id].Empty())
+                    faces[id] = sheet.Tile(Bunka * card.Oznacenie, 0, Bunka, Bunka);
+                if (faces[id].Image() == card.BMP.Image())
+                    card.BMP = faces[id];
+            }
+        }
+    } catch (const platform::Error &) {
+        // Only extras were wanted: the pictures the board has are drawn scaled.
+    }
+}
+
+void TPlocha::redrawAtScale() {
+    if (Karty.empty())
+        return;
+    if (Canvas->Scale() > 1 && Pozadie.Double().isNull())
+        takeDoubles();
+    shown_.assign(shown_.size(), Shown::Unknown);
+    drawAll(Pozadie);
+    for (int32_t i = 0; i < Vyska; ++i) {
+        for (int32_t j = 0; j < Sirka; ++j) {
+            const TZaznam &card = Karty[i][j];
+            if (card.Otocene && !card.Najdene) {
+                Canvas->Draw(Bunka * j, Bunka * i, card.BMP);
+                shownAt(j, i) = Shown::Face;
+            }
+        }
+    }
 }
 
 void TPlocha::drawAll(TBitmap back) {

@@ -3,6 +3,7 @@
 #include "gamenews.h"
 
 #include "platform/convert.h"
+#include "platform/decodeahead.h"
 #include "platform/dialogs.h"
 #include "platform/errordisplay.h"
 #include "platform/icon.h"
@@ -18,7 +19,9 @@
 #include <QLocale>
 #include <QResizeEvent>
 #include <algorithm>
+#include <array>
 #include <concepts>
+#include <functional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -50,13 +53,19 @@ QImage embeddedBmp(const QString &path) {
     return reader.read();
 }
 
+// A preview's picture for screens above scale 1, read only there.
+std::function<QImage()> embeddedDouble(const QString &path) {
+    return [path] { return embeddedBmp(path); };
+}
+
 // The window system is offered the sizes up to 64 pixels, which title bars,
-// task bars and switchers show; the larger ones are read only when asked for.
-QIcon applicationIcon() {
+// task bars and switchers show; they are decoded on `decodeAhead` before the
+// window is shown. The larger ones are read only when asked for.
+QIcon applicationIcon(platform::DecodeAhead &decodeAhead) {
     std::vector<std::pair<int, QString>> files;
     for (int size : {16, 32, 48, 64, 128, 256})
         files.emplace_back(size, QStringLiteral(":/icons/project1-%1.png").arg(size));
-    return platform::IconFromFiles(std::move(files), 64);
+    return platform::IconFromFiles(std::move(files), 64, &decodeAhead);
 }
 
 // The pause after a pair and the seconds allowed per turn of a level; other
@@ -156,9 +165,25 @@ private:
 
 TForm1::TForm1(platform::Prompts &prompts, QWidget *parent) : QWidget(parent), prompts_(prompts) {
     initUnit1Resources();
+    // The pictures are decoded on the second core while the controls are
+    // built here, in the order they are needed; each is waited for where it
+    // is first used. The start-up board's pictures are read as every new
+    // game's are, so a sheet that cannot be decoded is still refused.
+    platform::DecodeAhead decodeAhead;
+    std::array<std::future<QImage>, 3> previews;
+    for (size_t i = 0; i < previews.size(); ++i)
+        previews[i] =
+            decodeAhead.Start([path = QStringLiteral(":/previews/preview%1.bmp").arg(i + 1)] {
+                return embeddedBmp(path);
+            });
+    startUpBoard_ = decodeAhead.Start(
+        [] { return TPlocha::setupNewGame(5, 1000, 1, QStringLiteral("Kartix1.Bmp")); });
+
     setObjectName(QString::fromLatin1(Form1Layout::Caption));
     setWindowTitle(QString::fromLatin1(Form1Layout::Caption));
-    setWindowIcon(applicationIcon());
+    setWindowIcon(applicationIcon(decodeAhead));
+    // Needed by the style's first paint.
+    decodeAhead.Start(platform::LoadImagePlugins);
     move(Form1Layout::Position);
     resize(Form1Layout::ClientSize);
 
@@ -205,9 +230,12 @@ TForm1::TForm1(platform::Prompts &prompts, QWidget *parent) : QWidget(parent), p
     // Tab reaches the slider like every other setting; keys then move it.
     ScrollBar1->setFocusPolicy(Qt::StrongFocus);
 
-    Image1->SetPicture(embeddedBmp(QStringLiteral(":/previews/preview1.bmp")));
-    Image2->SetPicture(embeddedBmp(QStringLiteral(":/previews/preview2.bmp")));
-    Image3->SetPicture(embeddedBmp(QStringLiteral(":/previews/preview3.bmp")));
+    Image1->SetPicture(previews[0].get(),
+                       embeddedDouble(QStringLiteral(":/previews/preview1@2x.bmp")));
+    Image2->SetPicture(previews[1].get(),
+                       embeddedDouble(QStringLiteral(":/previews/preview2@2x.bmp")));
+    Image3->SetPicture(previews[2].get(),
+                       embeddedDouble(QStringLiteral(":/previews/preview3@2x.bmp")));
 
     Timer1 = new platform::TTimer(1000, this); // the window owns it
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -344,6 +372,13 @@ void TForm1::bindEvents() {
             gameHandler([this, middle](int32_t row, int32_t column) {
                 Image4MouseUp(Qt::LeftButton, Qt::NoButton, middle(column), middle(row));
             }));
+
+    // A window that came to a screen of another scale shows its board drawn
+    // anew at that scale, during a pause too: nothing of the game changes.
+    connect(Image4, &platform::TImage::scaleChanged, this, [this] {
+        if (Plocha)
+            Plocha->redrawAtScale();
+    });
 }
 
 void TForm1::FormCreate() {
@@ -357,7 +392,10 @@ void TForm1::FormCreate() {
     RadioButton6->setChecked(true);
     // The board picture is made here, as wide as Image4 is now (902 pixels),
     // whether or not the board can be built on it.
-    Plocha = std::make_unique<TPlocha>(5, Image4->Canvas(), 1000, 1, QStringLiteral("Kartix1.Bmp"));
+    platform::TCanvas *canvas = Image4->Canvas();
+    // A 5-column game on "Kartix1.Bmp", decoded since the window began;
+    // throws the error of the picture that could not be read.
+    Plocha = std::make_unique<TPlocha>(canvas, startUpBoard_.get());
     showBoard();
     Image4->SetWidth(500);
 }

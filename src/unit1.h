@@ -19,6 +19,7 @@ class GameNews;
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string_view>
 
@@ -117,6 +118,8 @@ protected:
 
 private:
     platform::Prompts &prompts_;
+    // The start-up board's pictures, decoded while the window is built.
+    std::future<BoardSetup> startUpBoard_;
 
     template <typename W> W *place(std::string_view name);
     void bindEvents();

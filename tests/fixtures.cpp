@@ -33,6 +33,28 @@ void PictureFixture::WriteBack(int w, int h, QColor color) {
     back.save(Path(QStringLiteral("pozadie.bmp")), "BMP");
 }
 
+QImage PictureFixture::DoubleTile(QColor color) {
+    QImage tile(200, 200, QImage::Format_RGB888);
+    const QRgb shade = color.darker(150).rgb();
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            tile.setPixel(x, y, (x + y) % 2 ? shade : color.rgb());
+    return tile;
+}
+
+void PictureFixture::WriteDoubleSheet(const QString &name, int tiles) {
+    QImage sheet(tiles * 200, 200, QImage::Format_RGB888);
+    QPainter painter(&sheet);
+    for (int k = 0; k < tiles; ++k)
+        painter.drawImage(k * 200, 0, DoubleTile(TileColor(k)));
+    painter.end();
+    sheet.save(Path(platform::TBitmap::DoubleName(name)), "BMP");
+}
+
+void PictureFixture::WriteDoubleBack() {
+    DoubleTile(BackColor()).save(Path(QStringLiteral("pozadie@2x.bmp")), "BMP");
+}
+
 void PictureFixture::Remove(const QString &name) {
     QFile::remove(Path(name));
 }

@@ -29,6 +29,13 @@ public:
     void WriteSheet(const QString &name, int tiles = 18, int tileW = 100, int tileH = 100);
     // Writes a solid back of the given size and colour as pozadie.bmp.
     void WriteBack(int w = 100, int h = 100, QColor color = BackColor());
+    // The doubles of a 100-pixel sheet of `tiles` tiles and of the back, as
+    // name@2x.bmp and pozadie@2x.bmp: each tile DoubleTile of its colour.
+    void WriteDoubleSheet(const QString &name, int tiles = 18);
+    void WriteDoubleBack();
+    // 200 x 200 single pixels alternating between `color` and a shade of it:
+    // only a picture drawn pixel for pixel shows it as it is.
+    static QImage DoubleTile(QColor color);
     void Remove(const QString &name);
     QString Path(const QString &name) const { return dir_.filePath(name); }
 

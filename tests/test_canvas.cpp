@@ -1,6 +1,8 @@
 #include "fixtures.h"
 #include "platform/graphics.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QtTest>
 
@@ -144,6 +146,118 @@ private slots:
                     QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) differs").arg(x).arg(y)));
             }
         QCOMPARE(s.changes, QList<QRect>{rect.intersected(s.image.rect())});
+    }
+
+    // At scale 2 a picture's double is drawn pixel for pixel and, without one,
+    // the picture's own pixels doubled; at 1.5 either is scaled to 150 pixels.
+    // The caller's coordinates and the changes reported stay logical.
+    void drawAtScale_data() {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<bool>("withDouble");
+        QTest::newRow("2 with a double") << 2.0 << true;
+        QTest::newRow("2 without") << 2.0 << false;
+        QTest::newRow("1.5 with a double") << 1.5 << true;
+        QTest::newRow("1.5 without") << 1.5 << false;
+    }
+    void drawAtScale() {
+        QFETCH(qreal, scale);
+        QFETCH(bool, withDouble);
+        PictureFixture fx;
+        fx.WriteSheet("s.bmp", 1);
+        if (withDouble)
+            fx.WriteDoubleSheet("s.bmp", 1);
+        TBitmap bitmap = TBitmap::LoadFromFile("s.bmp");
+        QCOMPARE(bitmap.LoadDouble("s.bmp"), withDouble);
+
+        QImage image(qRound(902 * scale), qRound(400 * scale), QImage::Format_RGB888);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::black);
+        TCanvas canvas(&image);
+        QList<QRect> changes;
+        canvas.OnChange = [&](const QRect &r) { changes << r; };
+        canvas.Draw(300, 100, bitmap);
+        QCOMPARE(changes, QList<QRect>{QRect(300, 100, 100, 100)});
+
+        const QRect cell(qRound(300 * scale), qRound(100 * scale), qRound(100 * scale),
+                         qRound(100 * scale));
+        for (const QPoint outside :
+             {cell.topLeft() - QPoint(1, 1), cell.bottomRight() + QPoint(1, 1)})
+            QCOMPARE(image.pixelColor(outside), QColor(Qt::black));
+        QImage drawn = image.copy(cell);
+        drawn.setDevicePixelRatio(1);
+        if (scale == 2) {
+            QImage doubled(200, 200, QImage::Format_RGB888);
+            doubled.fill(PictureFixture::TileColor(0));
+            QCOMPARE(drawn, withDouble ? PictureFixture::DoubleTile(PictureFixture::TileColor(0))
+                                       : doubled);
+        } else {
+            for (const QPoint corner : {QPoint(0, 0), QPoint(149, 149)})
+                QVERIFY(drawn.pixelColor(corner) != QColor(Qt::black));
+        }
+
+        // The same picture again changes nothing.
+        changes.clear();
+        canvas.Draw(300, 100, bitmap);
+        QVERIFY(changes.isEmpty());
+    }
+
+    // A double is an extra: whatever is wrong with it, the picture has none and
+    // nothing is thrown. Its name follows the picture's, letter case forgiven.
+    void doubleIsOnlyAnExtra_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind :
+             {"missing", "not a picture", "cut short", "not twice the size", "a folder", "good"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void doubleIsOnlyAnExtra() {
+        QFETCH(QString, kind);
+        PictureFixture fx;
+        fx.WriteSheet("kartix1.bmp", 2);
+        const QString twice = fx.Path("kartix1@2x.bmp");
+        if (kind == "not a picture") {
+            QFile file(twice);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("BM this is no picture");
+        } else if (kind == "cut short") {
+            fx.WriteDoubleSheet("kartix1.bmp", 2);
+            QFile file(twice);
+            QVERIFY(file.resize(file.size() / 2));
+        } else if (kind == "not twice the size") {
+            fx.WriteSheet("kartix1@2x.bmp", 2);
+        } else if (kind == "a folder") {
+            QVERIFY(QDir(fx.Path(".")).mkdir("kartix1@2x.bmp"));
+        } else if (kind == "good") {
+            fx.WriteDoubleSheet("kartix1.bmp", 2);
+        }
+        TBitmap bitmap = TBitmap::LoadFromFile("Kartix1.Bmp");
+        const bool good = kind == "good";
+        QCOMPARE(bitmap.LoadDouble("Kartix1.Bmp"), good);
+        QCOMPARE(bitmap.Double().isNull(), !good);
+        // A tile cuts the double along, at twice the coordinates.
+        const TBitmap tile = bitmap.Tile(100, 0, 100, 100);
+        QCOMPARE(tile.Double().isNull(), !good);
+        if (good)
+            QCOMPARE(tile.Double(), PictureFixture::DoubleTile(PictureFixture::TileColor(1)));
+    }
+
+    void doubleName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("twice");
+        QTest::newRow("sheet") << "kartix1.bmp"
+                               << "kartix1@2x.bmp";
+        QTest::newRow("letter case kept") << "Kartix1.Bmp"
+                                          << "Kartix1@2x.Bmp";
+        QTest::newRow("dots in the folder") << "/a.b/pozadie"
+                                            << "/a.b/pozadie@2x";
+        QTest::newRow("two dots") << "/a/b.c.bmp"
+                                  << "/a/b.c@2x.bmp";
+        QTest::newRow("hidden file") << ".bmp"
+                                     << ".bmp@2x";
+    }
+    void doubleName() {
+        QFETCH(QString, name);
+        QFETCH(QString, twice);
+        QCOMPARE(TBitmap::DoubleName(name), twice);
     }
 };
 

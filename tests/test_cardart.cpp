@@ -1,6 +1,7 @@
 // Checks the committed card pictures in data/: sizes and 24-bit BMP headers the game's
 // loader relies on, that every face can be told apart from every other face of its set
-// and from the card back, and the files of face names beside the sheets.
+// and from the card back, at 1x and in the 2x pictures beside them, that the 2x pictures
+// show what the 1x ones do, and the files of face names beside the sheets.
 
 #include "likeness.h"
 
@@ -65,11 +66,18 @@ QImage loadRgb(const QString &path) {
     return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
-QList<QImage> sheetTiles(const QImage &sheet) {
+QList<QImage> sheetTiles(const QImage &sheet, int scale = 1) {
     QList<QImage> tiles;
+    const int side = Tile * scale;
     for (int k = 0; k < TilesPerSheet; ++k)
-        tiles << sheet.copy(Tile * k, 0, Tile, Tile);
+        tiles << sheet.copy(side * k, 0, side, side);
     return tiles;
+}
+
+// The name of the 1x picture's file at `scale`.
+QString atScale(const QString &file, int scale) {
+    return scale == 1 ? file
+                      : QString(file).replace(QStringLiteral(".bmp"), QStringLiteral("@2x.bmp"));
 }
 
 // Share of the compared area that stands out from the face's ground.
@@ -86,34 +94,49 @@ class TestCardArt : public QObject {
     Q_OBJECT
 
 private slots:
+    void back_data() {
+        QTest::addColumn<int>("scale");
+        QTest::newRow("1x") << 1;
+        QTest::newRow("2x") << 2;
+    }
+
     void back() {
-        const QString path = dataPath(QStringLiteral("pozadie.bmp"));
+        QFETCH(int, scale);
+        const QString path = dataPath(atScale(QStringLiteral("pozadie.bmp"), scale));
         QCOMPARE(bmpBitsPerPixel(path), 24);
         const QImage back = loadRgb(path);
-        QCOMPARE(back.size(), QSize(Tile, Tile));
+        QCOMPARE(back.size(), QSize(Tile, Tile) * scale);
         QVERIFY2(detailShare(back) > 0.05, "the back has no pattern");
     }
 
     void sheet_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("set");
-        QTest::newRow("silhouettes") << QStringLiteral("kartix1.bmp") << 0;
-        QTest::newRow("colour") << QStringLiteral("kartix2.bmp") << 1;
-        QTest::newRow("named") << QStringLiteral("kartix3.bmp") << 2;
+        QTest::addColumn<int>("scale");
+        for (const int scale : {1, 2}) {
+            const QByteArray at = scale == 1 ? "" : " 2x";
+            QTest::newRow("silhouettes" + at)
+                << atScale(QStringLiteral("kartix1.bmp"), scale) << 0 << scale;
+            QTest::newRow("colour" + at)
+                << atScale(QStringLiteral("kartix2.bmp"), scale) << 1 << scale;
+            QTest::newRow("named" + at)
+                << atScale(QStringLiteral("kartix3.bmp"), scale) << 2 << scale;
+        }
     }
 
     void sheet() {
         QFETCH(QString, file);
         QFETCH(int, set);
+        QFETCH(int, scale);
         const QString path = dataPath(file);
         QCOMPARE(bmpBitsPerPixel(path), 24);
         const QImage sheet = loadRgb(path);
-        QCOMPARE(sheet.size(), QSize(Tile * TilesPerSheet, Tile));
+        QCOMPARE(sheet.size(), QSize(Tile * TilesPerSheet, Tile) * scale);
 
-        const QImage back = loadRgb(dataPath(QStringLiteral("pozadie.bmp")));
-        QCOMPARE(back.size(), QSize(Tile, Tile));
+        const QImage back = loadRgb(dataPath(atScale(QStringLiteral("pozadie.bmp"), scale)));
+        QCOMPARE(back.size(), QSize(Tile, Tile) * scale);
 
-        const QList<QImage> tiles = sheetTiles(sheet);
+        const QList<QImage> tiles = sheetTiles(sheet, scale);
         for (int i = 0; i < TilesPerSheet; ++i) {
             const QByteArray tile = QByteArray::number(i);
             QVERIFY2(detailShare(tiles[i]) > 0.05, "blank tile " + tile);
@@ -126,7 +149,7 @@ private slots:
         // No two faces a child could take for one another, judged on colour and silhouette.
         std::vector<likeness::Digest> digests;
         for (const QImage &tile : tiles)
-            digests.push_back(likeness::digest(tile, likeness::comparedArea(set)));
+            digests.push_back(likeness::digest(tile, likeness::comparedArea(set, scale)));
         for (int i = 0; i < TilesPerSheet; ++i) {
             for (int j = i + 1; j < TilesPerSheet; ++j) {
                 const likeness::Distance d = likeness::distance(digests[i], digests[j]);
@@ -139,6 +162,34 @@ private slots:
                                         .arg(d.colour, 0, 'f', 3)
                                         .arg(d.shape, 0, 'f', 3)));
             }
+        }
+    }
+
+    // Each 2x picture shows what its 1x one does, in the same place: shrunk to
+    // 100 pixels it is far nearer to it than any two faces of a set may be.
+    void doublesShowTheSame_data() {
+        QTest::addColumn<QString>("file");
+        for (const char *file : {"kartix1.bmp", "kartix2.bmp", "kartix3.bmp", "pozadie.bmp",
+                                 "preview1.bmp", "preview2.bmp", "preview3.bmp"})
+            QTest::newRow(file) << QString::fromLatin1(file);
+    }
+
+    void doublesShowTheSame() {
+        QFETCH(QString, file);
+        const QImage once = loadRgb(dataPath(file));
+        const QImage twice = loadRgb(dataPath(atScale(file, 2)));
+        QCOMPARE(twice.size(), once.size() * 2);
+        const QImage shrunk =
+            twice.scaled(once.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        for (int x = 0; x < once.width(); x += Tile) {
+            const QRect tile(x, 0, Tile, Tile);
+            const likeness::Distance d =
+                likeness::distance(likeness::digest(once.copy(tile), likeness::comparedArea(1)),
+                                   likeness::digest(shrunk.copy(tile), likeness::comparedArea(1)));
+            QVERIFY2(d.combined() < likeness::NearDuplicate / 4,
+                     qPrintable(QStringLiteral("tile %1 differs: distance %2")
+                                    .arg(x / Tile)
+                                    .arg(d.combined(), 0, 'f', 3)));
         }
     }
 
@@ -226,28 +277,34 @@ private slots:
     void preview_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("sheetFile");
-        QTest::newRow("silhouettes") << "preview1.bmp"
-                                     << "kartix1.bmp";
-        QTest::newRow("colour") << "preview2.bmp"
-                                << "kartix2.bmp";
-        QTest::newRow("named") << "preview3.bmp"
-                               << "kartix3.bmp";
+        QTest::addColumn<int>("scale");
+        for (const int scale : {1, 2}) {
+            const QByteArray at = scale == 1 ? "" : " 2x";
+            QTest::newRow("silhouettes" + at)
+                << atScale("preview1.bmp", scale) << atScale("kartix1.bmp", scale) << scale;
+            QTest::newRow("colour" + at)
+                << atScale("preview2.bmp", scale) << atScale("kartix2.bmp", scale) << scale;
+            QTest::newRow("named" + at)
+                << atScale("preview3.bmp", scale) << atScale("kartix3.bmp", scale) << scale;
+        }
     }
 
     // A preview is a card of its own set, so it must match one tile of that sheet.
     void preview() {
         QFETCH(QString, file);
         QFETCH(QString, sheetFile);
+        QFETCH(int, scale);
         const QString path = dataPath(file);
         QCOMPARE(bmpBitsPerPixel(path), 24);
         const QImage preview = loadRgb(path);
-        QCOMPARE(preview.size(), QSize(Tile, Tile));
+        const int side = Tile * scale;
+        QCOMPARE(preview.size(), QSize(side, side));
 
         const QImage sheet = loadRgb(dataPath(sheetFile));
-        QCOMPARE(sheet.size(), QSize(Tile * TilesPerSheet, Tile));
+        QCOMPARE(sheet.size(), QSize(side * TilesPerSheet, side));
         bool found = false;
         for (int k = 0; k < TilesPerSheet && !found; ++k)
-            found = !clearlyDifferent(preview, sheet.copy(Tile * k, 0, Tile, Tile));
+            found = !clearlyDifferent(preview, sheet.copy(side * k, 0, side, side));
         QVERIFY2(found, "the preview is not a card of its set");
     }
 

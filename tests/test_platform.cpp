@@ -1,6 +1,7 @@
 // The platform pieces the window is built from: the timer, message boxes, the
 // error display, file dialogs and the picture control.
 #include "dialog_script.h"
+#include "platform/decodeahead.h"
 #include "platform/dialogs.h"
 #include "platform/errordisplay.h"
 #include "platform/errors.h"
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 using platform::TImage;
 using platform::TTimer;
@@ -214,6 +217,65 @@ private slots:
         source.click();
         QCOMPARE(script.errors, QStringList({QStringLiteral("\"x\" nie je číslo."),
                                              QStringLiteral("disk full"), QStringLiteral("I/O")}));
+    }
+
+    // Decodes run one after another on one thread that is not the caller's;
+    // each result, or the error it threw, comes out of its own future; work
+    // given after the thread ran dry starts it again.
+    void decodeAheadHandsOverInOrder() {
+        platform::DecodeAhead ahead;
+        std::vector<int> order;
+        std::vector<std::thread::id> threads;
+        auto step = [&](int k) {
+            order.push_back(k);
+            threads.push_back(std::this_thread::get_id());
+            return k;
+        };
+        // The first waits until all three are queued, so the thread is busy throughout.
+        std::promise<void> allQueued;
+        std::future<int> first = ahead.Start([&, queued = allQueued.get_future()]() mutable {
+            queued.wait();
+            return step(1);
+        });
+        std::future<int> broken = ahead.Start([&]() -> int {
+            step(2);
+            throw platform::PictureError(QStringLiteral("Obrázok \"x.bmp\" sa nedá načítať."));
+        });
+        std::future<int> third = ahead.Start([&] { return step(3); });
+        allQueued.set_value();
+        QCOMPARE(first.get(), 1);
+        try {
+            broken.get();
+            QFAIL("the decode's error was lost");
+        } catch (const platform::PictureError &error) {
+            QCOMPARE(error.message(), QStringLiteral("Obrázok \"x.bmp\" sa nedá načítať."));
+        }
+        QCOMPARE(third.get(), 3);
+        QCOMPARE(order, std::vector<int>({1, 2, 3}));
+        QVERIFY(threads[0] != std::this_thread::get_id());
+        QVERIFY(threads[0] == threads[1] && threads[1] == threads[2]);
+
+        std::future<int> later = ahead.Start([&] { return step(4); });
+        QCOMPARE(later.get(), 4);
+    }
+
+    // Going away waits for every decode given, the one under way and those
+    // queued behind it: nothing runs on after its owner is gone.
+    void decodeAheadWaitsWhenDestroyed() {
+        std::promise<void> go;
+        int done = 0;
+        std::thread release;
+        {
+            platform::DecodeAhead ahead;
+            std::future<void> blocked = ahead.Start([&, started = go.get_future()]() mutable {
+                started.wait();
+                ++done;
+            });
+            std::future<void> queued = ahead.Start([&] { ++done; });
+            release = std::thread([&] { go.set_value(); });
+        }
+        QCOMPARE(done, 2);
+        release.join();
     }
 
     void fileDialogsFromScript() {

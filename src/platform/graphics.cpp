@@ -23,15 +23,46 @@ TBitmap::TBitmap(int width, int height) : image_(width, height, Opaque) {
     image_.fill(Qt::white);
 }
 
-TBitmap TBitmap::Tile(int x, int y, int width, int height) const {
-    const QRect part(x, y, width, height);
+namespace {
+
+// The part of a picture on a white ground, as TBitmap::Tile describes it.
+QImage cut(const QImage &image, const QRect &part) {
     // An opaque part inside the picture is its pixels as they are.
-    if (!image_.hasAlphaChannel() && image_.rect().contains(part))
-        return TBitmap(image_.copy(part).convertToFormat(Opaque));
-    TBitmap tile(width, height);
-    QPainter painter(&tile.image_);
-    painter.drawImage(-x, -y, image_);
+    if (!image.hasAlphaChannel() && image.rect().contains(part))
+        return image.copy(part).convertToFormat(Opaque);
+    QImage tile(part.size(), Opaque);
+    tile.fill(Qt::white);
+    QPainter painter(&tile);
+    painter.drawImage(-part.x(), -part.y(), image);
     return tile;
+}
+
+} // namespace
+
+TBitmap TBitmap::Tile(int x, int y, int width, int height) const {
+    TBitmap tile(cut(image_, QRect(x, y, width, height)));
+    if (!double_.isNull())
+        tile.double_ = cut(double_, QRect(2 * x, 2 * y, 2 * width, 2 * height));
+    return tile;
+}
+
+QString TBitmap::DoubleName(const QString &fileName) {
+    const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const qsizetype at = dot > slash + 1 ? dot : fileName.size();
+    return QString(fileName).insert(at, QStringLiteral("@2x"));
+}
+
+bool TBitmap::LoadDouble(const QString &fileName) {
+    double_ = QImage();
+    try {
+        QImage image = LoadFromFile(DoubleName(fileName)).image_;
+        if (image.size() == image_.size() * 2)
+            double_ = std::move(image);
+    } catch (const Error &) {
+        // Only an extra: the picture itself is drawn instead.
+    }
+    return !double_.isNull();
 }
 
 namespace {
@@ -146,41 +177,74 @@ TBitmap TBitmap::LoadFromFile(const QString &fileName) {
     return TBitmap(std::move(image));
 }
 
+QRect TCanvas::bounds() const {
+    return QRect(QPoint(0, 0), target_->deviceIndependentSize().toSize());
+}
+
 void TCanvas::changed(const QRect &rect) {
-    const QRect visible = rect.intersected(target_->rect());
+    const QRect visible = rect.intersected(bounds());
     if (OnChange && !visible.isEmpty())
         OnChange(visible);
 }
 
+namespace {
+
+// The pixels of a bitmap for `size` pixels of a surface: the picture itself at
+// scale 1, its double at scale 2, else the better of the two scaled.
+QImage pixelsFor(const TBitmap &bitmap, const QSize &size) {
+    const QImage &image = bitmap.Image();
+    if (size == image.size())
+        return image;
+    const QImage &source = bitmap.Double().isNull() ? image : bitmap.Double();
+    if (size == source.size())
+        return source;
+    const bool whole = size.width() % source.width() == 0 && size.height() % source.height() == 0 &&
+                       size.width() / source.width() == size.height() / source.height();
+    QImage scaled = source.scaled(size, Qt::IgnoreAspectRatio,
+                                  whole ? Qt::FastTransformation : Qt::SmoothTransformation);
+    if (!scaled.hasAlphaChannel() && scaled.format() != Opaque)
+        scaled.convertTo(Opaque);
+    return scaled;
+}
+
+} // namespace
+
 void TCanvas::Draw(int x, int y, const TBitmap &bitmap) {
     if (bitmap.Empty())
         return;
-    const QImage &picture = bitmap.Image();
-    const QRect placed = QRect(x, y, picture.width(), picture.height()) & target_->rect();
+    const QRect placed = QRect(x, y, bitmap.Width(), bitmap.Height()) & bounds();
     if (placed.isEmpty())
         return;
+    // The picture's corners on the surface's own pixels.
+    const qreal scale = Scale();
+    const QPoint from(qRound(x * scale), qRound(y * scale));
+    const QPoint to(qRound((x + bitmap.Width()) * scale), qRound((y + bitmap.Height()) * scale));
+    QImage picture = pixelsFor(bitmap, QSize(to.x() - from.x(), to.y() - from.y()));
     if (picture.format() != target_->format() || picture.hasAlphaChannel()) {
         {
             // The picture replaces the pixels under it: a back with transparent
             // parts must still hide the face it covers.
+            picture.setDevicePixelRatio(scale);
             QPainter painter(target_);
             painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(x, y, picture);
+            painter.drawImage(QPointF(from) / scale, picture);
         }
         changed(placed);
         return;
     }
     // The same opaque format: plain row copies, and rows that already hold
     // these pixels are left alone, so that only a real change is reported.
+    const QRect pixels = QRect(from, picture.size()) & target_->rect();
     const int bytesPerPixel = picture.depth() / 8;
-    const size_t rowBytes = size_t(placed.width()) * size_t(bytesPerPixel);
+    const size_t rowBytes = size_t(pixels.width()) * size_t(bytesPerPixel);
     bool differs = false;
-    for (int row = placed.top(); row <= placed.bottom(); ++row) {
-        const uchar *from = picture.constScanLine(row - y) + (placed.left() - x) * bytesPerPixel;
-        const uchar *now = target_->constScanLine(row) + placed.left() * bytesPerPixel;
-        if (std::memcmp(from, now, rowBytes) == 0)
+    for (int row = pixels.top(); row <= pixels.bottom(); ++row) {
+        const uchar *source =
+            picture.constScanLine(row - from.y()) + (pixels.left() - from.x()) * bytesPerPixel;
+        const uchar *now = target_->constScanLine(row) + pixels.left() * bytesPerPixel;
+        if (std::memcmp(source, now, rowBytes) == 0)
             continue;
-        std::memcpy(target_->scanLine(row) + placed.left() * bytesPerPixel, from, rowBytes);
+        std::memcpy(target_->scanLine(row) + pixels.left() * bytesPerPixel, source, rowBytes);
         differs = true;
     }
     if (differs)

@@ -22,32 +22,51 @@ public:
     // decoding), shorter than its header says, or cannot be decoded.
     static TBitmap LoadFromFile(const QString &fileName);
 
+    // The name of the picture made for screens of twice the density beside
+    // fileName: "kartix1@2x.bmp" for "kartix1.bmp".
+    static QString DoubleName(const QString &fileName);
+    // Reads DoubleName(fileName) as this picture's double. It is an extra: when
+    // it is missing, cannot be read or is not exactly twice this picture's size,
+    // the picture has none and nothing is reported. Returns whether it has one.
+    bool LoadDouble(const QString &fileName);
+
     // The part [x, x + width) x [y, y + height) on a white ground: what drawing
-    // this picture at (-x, -y) on a new white picture of that size shows.
+    // this picture at (-x, -y) on a new white picture of that size shows. A
+    // double is cut along, at twice the coordinates.
     TBitmap Tile(int x, int y, int width, int height) const;
 
     bool Empty() const { return image_.isNull(); }
     int Width() const { return image_.width(); }
     int Height() const { return image_.height(); }
     const QImage &Image() const { return image_; }
+    // The double, with twice as many pixels a side; null when there is none.
+    const QImage &Double() const { return double_; }
 
 private:
     explicit TBitmap(QImage image) : image_(std::move(image)) {}
     QImage image_;
+    QImage double_;
 };
 
-// A drawing surface over a picture that someone else owns.
+// A drawing surface over a picture that someone else owns. Coordinates are
+// logical pixels: on a picture of device pixel ratio 2 a 100 x 100 cell is
+// 200 x 200 of the picture's pixels.
 class TCanvas {
 public:
     explicit TCanvas(QImage *target) : target_(target) {}
+
+    // The picture's device pixel ratio.
+    qreal Scale() const { return target_->devicePixelRatio(); }
 
     void SetBrushColor(QColor color) { brush_ = color; }
     void SetPenColor(QColor color) { pen_ = color; }
 
     // Draws the picture with its top-left corner at (x, y), at natural size,
-    // clipped to the surface. Its pixels replace those under it, transparent
-    // ones included: nothing is blended. Reports no change when the surface
-    // already showed exactly these pixels there.
+    // clipped to the surface. Above scale 1 its double is drawn where it has
+    // one, pixel for pixel at scale 2; otherwise it is scaled (pixels doubled
+    // at whole ratios, smoothly between). Its pixels replace those under it,
+    // transparent ones included: nothing is blended. Reports no change when
+    // the surface already showed exactly these pixels there.
     void Draw(int x, int y, const TBitmap &bitmap);
     // Fills [left, right) x [top, bottom) with the brush colour.
     void FillRect(const QRect &rect);
@@ -59,6 +78,7 @@ public:
 
 private:
     void changed(const QRect &rect);
+    QRect bounds() const;
 
     QImage *target_;
     QColor brush_ = Qt::white;

@@ -1,10 +1,13 @@
 #include "platform/icon.h"
 
+#include "platform/decodeahead.h"
+
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <algorithm>
+#include <future>
 #include <map>
 
 namespace platform {
@@ -13,9 +16,14 @@ namespace {
 
 class FileIconEngine : public QIconEngine {
 public:
-    FileIconEngine(std::vector<std::pair<int, QString>> files, int largestOffered)
+    FileIconEngine(std::vector<std::pair<int, QString>> files, int largestOffered,
+                   DecodeAhead *decodeAhead)
         : files_(std::move(files)), largestOffered_(largestOffered) {
         std::sort(files_.begin(), files_.end());
+        if (decodeAhead)
+            for (const auto &[side, file] : files_)
+                if (side <= largestOffered_)
+                    ahead_.emplace(side, decodeAhead->Start([file] { return decode(file); }));
     }
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
@@ -73,12 +81,24 @@ private:
         auto found = read_.find(entry.first);
         if (found != read_.end())
             return found->second;
-        // The format is named and guessing is off, so no image plugin is loaded.
-        QImageReader reader(entry.second, "png");
-        reader.setAutoDetectImageFormat(false);
-        const QPixmap picture = QPixmap::fromImage(reader.read());
+        QImage image;
+        if (auto ahead = ahead_.find(entry.first); ahead != ahead_.end()) {
+            image = ahead->second.get();
+            ahead_.erase(ahead);
+        } else {
+            image = decode(entry.second);
+        }
+        // A pixmap is made on the main thread only.
+        const QPixmap picture = QPixmap::fromImage(std::move(image));
         read_.emplace(entry.first, picture);
         return picture;
+    }
+
+    static QImage decode(const QString &file) {
+        // The format is named and guessing is off, so no image plugin is loaded.
+        QImageReader reader(file, "png");
+        reader.setAutoDetectImageFormat(false);
+        return reader.read();
     }
 
     static QPixmap disabled(const QPixmap &picture) {
@@ -96,12 +116,15 @@ private:
     std::vector<std::pair<int, QString>> files_; // by size
     int largestOffered_;
     std::map<int, QPixmap> read_; // by size, once read
+    // By size, decoded or being decoded on another thread, until first read.
+    std::map<int, std::shared_future<QImage>> ahead_;
 };
 
 } // namespace
 
-QIcon IconFromFiles(std::vector<std::pair<int, QString>> sizesAndFiles, int largestOffered) {
-    return QIcon(new FileIconEngine(std::move(sizesAndFiles), largestOffered));
+QIcon IconFromFiles(std::vector<std::pair<int, QString>> sizesAndFiles, int largestOffered,
+                    DecodeAhead *decodeAhead) {
+    return QIcon(new FileIconEngine(std::move(sizesAndFiles), largestOffered, decodeAhead));
 }
 
 } // namespace platform

@@ -6,13 +6,26 @@
 
 namespace platform {
 
+namespace {
+
+// A white picture of `size` logical pixels at the given device pixel ratio.
+QImage blankPicture(const QSize &size, qreal scale) {
+    if (scale == 1)
+        return TBitmap(size.width(), size.height()).Image();
+    QImage picture = TBitmap(qRound(size.width() * scale), qRound(size.height() * scale)).Image();
+    picture.setDevicePixelRatio(scale);
+    return picture;
+}
+
+} // namespace
+
 TImage::TImage(QWidget *parent) : QWidget(parent) {}
 
 TImage::~TImage() = default;
 
 TCanvas *TImage::Canvas() {
     if (!canvas_) {
-        picture_ = TBitmap(width(), height()).Image();
+        picture_ = blankPicture(size(), devicePixelRatioF());
         canvas_ = std::make_unique<TCanvas>(&picture_);
         canvas_->OnChange = [this](const QRect &rect) {
             changed_ += rect;
@@ -23,10 +36,12 @@ TCanvas *TImage::Canvas() {
     return canvas_.get();
 }
 
-void TImage::SetPicture(const QImage &picture) {
+void TImage::SetPicture(const QImage &picture, std::function<QImage()> readDouble) {
     // A preview never has a canvas; the two uses do not mix.
     Q_ASSERT(!canvas_);
     picture_ = picture;
+    readDouble_ = std::move(readDouble);
+    double_ = QImage();
     update();
 }
 
@@ -37,13 +52,52 @@ void TImage::RepaintChanged() {
         repaint(region);
 }
 
+void TImage::followScale() {
+    const qreal scale = devicePixelRatioF();
+    if (canvas_ && picture_.devicePixelRatio() != scale) {
+        picture_ = blankPicture(picture_.deviceIndependentSize().toSize(), scale);
+        changed_ = QRegion();
+        update();
+        emit scaleChanged();
+    }
+    if (readDouble_ && scale > 1) {
+        QImage picture = std::exchange(readDouble_, {})();
+        if (!picture.isNull() && picture.size() == picture_.size() * 2) {
+            picture.setDevicePixelRatio(2);
+            double_ = std::move(picture);
+        }
+    }
+}
+
+bool TImage::event(QEvent *event) {
+    // Sent to every widget of a window that came to another screen.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        followScale();
+    return QWidget::event(event);
+}
+
 void TImage::paintEvent(QPaintEvent *event) {
+    // A ratio can also change on the same screen; a repaint always follows.
+    followScale();
     changed_ -= event->region();
-    if (picture_.isNull())
+    const QImage &shown = double_.isNull() ? picture_ : double_;
+    if (shown.isNull())
         return;
     QPainter painter(this);
-    const QRect area = event->rect().intersected(picture_.rect());
-    painter.drawImage(area.topLeft(), picture_, area);
+    const qreal ratio = shown.devicePixelRatio();
+    const QRect area =
+        event->rect().intersected(QRect(QPoint(0, 0), shown.deviceIndependentSize().toSize()));
+    if (ratio == 1) {
+        painter.drawImage(area.topLeft(), shown, area);
+        return;
+    }
+    // Pixel for pixel where the picture has the screen's ratio, smoothly scaled
+    // where it has not (a preview's double at 1.5).
+    if (ratio != devicePixelRatioF())
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(
+        QRectF(area), shown,
+        QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
 }
 
 void TImage::mousePressEvent(QMouseEvent *event) {

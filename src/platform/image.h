@@ -6,6 +6,7 @@
 #include <QRegion>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -16,6 +17,11 @@ namespace platform {
 // natural size from the top-left corner, clipped to the control's width.
 // Previews use SetPicture to show a fixed image the same way. What the canvas
 // changes waits, as a region, for the next paint.
+//
+// Sizes and coordinates are logical pixels. The retained bitmap holds the
+// window's device pixel ratio in pixels; when the window comes to a screen of
+// another ratio it is made anew, blank, at that ratio and scaleChanged asks its
+// owner to draw it again.
 class TImage : public QWidget {
     Q_OBJECT
 
@@ -26,7 +32,10 @@ public:
     // The canvas of the retained picture; the first call creates the picture.
     TCanvas *Canvas();
     const QImage &Picture() const { return picture_; }
-    void SetPicture(const QImage &picture);
+    // `readDouble` gives the same picture at twice the size, for screens above
+    // scale 1; it is called only there, once, and a null or wrongly sized
+    // answer leaves the picture scaled instead.
+    void SetPicture(const QImage &picture, std::function<QImage()> readDouble = {});
 
     // Paints at once what the canvas changed since the last paint, and only
     // that: for showing a change as a pause begins.
@@ -41,14 +50,23 @@ signals:
     void mouseReleased(Qt::MouseButton button, Qt::MouseButtons held, int x, int y);
     // After every drawing on the retained picture, with the changed area.
     void pictureChanged(const QRect &area);
+    // The retained picture was made anew, blank, at the window's new device
+    // pixel ratio; its owner draws everything again.
+    void scaleChanged();
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // Makes the retained picture anew at the window's ratio if that changed.
+    void followScale();
+
     QImage picture_;
+    std::function<QImage()> readDouble_;
+    QImage double_; // the preview's, once read
     std::unique_ptr<TCanvas> canvas_;
     QRegion changed_; // changed by the canvas, not painted yet
     bool leftCaptured_ = false;

@@ -119,7 +119,9 @@ desktop=/usr/share/applications/$APP_ID.desktop
 metainfo=/usr/share/metainfo/$APP_ID.metainfo.xml
 for f in /usr/bin/project1 "$desktop" "$metainfo" /usr/share/doc/$PKG/copyright \
     /usr/share/project1/kartix1.bmp /usr/share/project1/kartix2.bmp \
-    /usr/share/project1/kartix3.bmp /usr/share/project1/pozadie.bmp; do
+    /usr/share/project1/kartix3.bmp /usr/share/project1/pozadie.bmp \
+    /usr/share/project1/kartix1@2x.bmp /usr/share/project1/kartix2@2x.bmp \
+    /usr/share/project1/kartix3@2x.bmp /usr/share/project1/pozadie@2x.bmp; do
     [ -f "$f" ] || fail "$f is missing after installation"
 done
 for size in 16 32 48 64 128 256; do

@@ -35,9 +35,11 @@ struct Distance {
 constexpr double NearDuplicate = 0.14;
 
 // The part of a face of set 0, 1 or 2 that is compared: inside the card's rim, and for
-// the named set only the framed picture, since the names differ anyway.
-inline QRect comparedArea(int set) {
-    return set == 2 ? QRect(10, 9, 80, 62) : QRect(4, 4, 92, 92);
+// the named set only the framed picture, since the names differ anyway. `scale` is 2 for
+// the faces of 200-pixel tiles.
+inline QRect comparedArea(int set, int scale = 1) {
+    const QRect area = set == 2 ? QRect(10, 9, 80, 62) : QRect(4, 4, 92, 92);
+    return QRect(area.topLeft() * scale, area.size() * scale);
 }
 
 // A pixel belongs to the figure when some channel differs from the ground by more than this.

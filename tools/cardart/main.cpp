@@ -1,15 +1,19 @@
 // Draws the card pictures for project1: three sheets of 18 faces with a file of their
 // Slovak names each, the card back, one preview card per set and the application icon
-// in several sizes.
+// in several sizes. The sheets, the back and the previews are drawn twice: at 100-pixel
+// tiles and, for screens of twice the density, at 200-pixel tiles as name@2x.bmp, the
+// same drawing with every coordinate doubled.
 //
-//   cardart DATA_DIR
+//   cardart DATA_DIR NOTO_EMOJI_DIR
 //
 // It prints the two faces of each set that look most alike, and refuses to write a set
 // whose closest pair are near-duplicates or whose named animals are too pale on their sky.
 //
-// Pictures come from Noto Color Emoji, names from DejaVu Sans Bold. Both fonts are
-// loaded from their Debian paths, so the output never depends on fontconfig's choice.
-// Nothing random or time dependent goes in, so every run writes the same bytes.
+// Pictures come from the Noto Emoji artwork as SVG (NOTO_EMOJI_DIR holds the icon set's
+// icons.json and chars.json, as the npm package @iconify-json/noto ships them), drawn by
+// rsvg-convert; names come from DejaVu Sans Bold, loaded from its Debian path so the output
+// never depends on fontconfig's choice. Nothing random or time dependent goes in, so every
+// run writes the same bytes.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,9 +23,12 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProcess>
 #include <QRadialGradient>
 #include <QStringList>
 
@@ -40,12 +47,11 @@ namespace {
 constexpr int Tile = 100;
 constexpr int TilesPerSheet = 18;
 
-const char *const EmojiFontPath = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 const char *const NameFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-// Pixel size of the emoji bitmaps in Noto Color Emoji; drawing at it avoids resampling
-// before our own scaling to the tile.
-constexpr int EmojiPixelSize = 136;
+// Pixel size at which an emoji's SVG is drawn before it is scaled down to its place on a
+// tile: over twice the largest picture on a 200-pixel tile.
+constexpr int EmojiPixelSize = 512;
 
 struct Subject {
     const char *emoji; // UTF-8, a single code point or a ZWJ sequence
@@ -172,30 +178,74 @@ QRect opaqueBounds(const QImage &image) {
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-// One emoji on a transparent canvas, cropped to its visible pixels.
-QImage renderEmoji(const QString &family, const char *emoji) {
-    const QString text = QString::fromUtf8(emoji);
-    const QFont font = exactFont(family, EmojiPixelSize);
-    for (const char32_t c : text.toUcs4()) {
-        if (c != 0x200d && c != 0xfe0f && !QFontMetrics(font).inFontUcs4(c))
-            fail(QStringLiteral("emoji %1 (U+%2) is missing from the font")
-                     .arg(text)
-                     .arg(uint(c), 0, 16));
+// The Noto Emoji artwork as SVG, looked up by code point.
+class EmojiSource {
+public:
+    explicit EmojiSource(const QDir &dir)
+        : icons_(readJson(dir.filePath(QStringLiteral("icons.json")))),
+          chars_(readJson(dir.filePath(QStringLiteral("chars.json")))) {}
+
+    // The SVG document of one emoji, a single code point (a variation selector is ignored).
+    QByteArray svg(const QString &text) const {
+        QStringList points;
+        for (const char32_t c : text.toUcs4())
+            if (c != 0xfe0f)
+                points << QString::number(uint(c), 16);
+        const QString key = points.join(QLatin1Char('-'));
+        QString name = chars_.value(key).toString();
+        const QJsonObject icons = icons_.value(QStringLiteral("icons")).toObject();
+        const QJsonObject aliases = icons_.value(QStringLiteral("aliases")).toObject();
+        if (!icons.contains(name) && aliases.contains(name))
+            name = aliases.value(name).toObject().value(QStringLiteral("parent")).toString();
+        const QJsonObject icon = icons.value(name).toObject();
+        if (name.isEmpty() || icon.isEmpty())
+            fail(QStringLiteral("emoji %1 (U+%2) is missing from the artwork").arg(text, key));
+        const auto side = [&](const char *what) {
+            return icon.value(QLatin1String(what))
+                .toInt(icons_.value(QLatin1String(what)).toInt(16));
+        };
+        return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                              "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                              "viewBox=\"0 0 %1 %2\">%3</svg>")
+            .arg(side("width"))
+            .arg(side("height"))
+            .arg(icon.value(QStringLiteral("body")).toString())
+            .toUtf8();
     }
 
-    QImage canvas(EmojiPixelSize * 2, EmojiPixelSize * 2, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    {
-        QPainter p(&canvas);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        p.setFont(font);
-        p.drawText(canvas.rect(), Qt::AlignCenter, text);
+private:
+    static QJsonObject readJson(const QString &path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            fail(QStringLiteral("cannot read %1").arg(path));
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+        if (!document.isObject())
+            fail(QStringLiteral("%1 is no JSON object").arg(path));
+        return document.object();
     }
+
+    QJsonObject icons_;
+    QJsonObject chars_;
+};
+
+// One emoji on a transparent canvas, cropped to its visible pixels.
+QImage renderEmoji(const EmojiSource &source, const char *emoji) {
+    const QString text = QString::fromUtf8(emoji);
+    QProcess rsvg;
+    rsvg.start(QStringLiteral("rsvg-convert"),
+               {QStringLiteral("--width=%1").arg(EmojiPixelSize),
+                QStringLiteral("--height=%1").arg(EmojiPixelSize), QStringLiteral("--format=png")});
+    rsvg.write(source.svg(text));
+    rsvg.closeWriteChannel();
+    if (!rsvg.waitForFinished(60000) || rsvg.exitStatus() != QProcess::NormalExit ||
+        rsvg.exitCode() != 0)
+        fail(QStringLiteral("rsvg-convert could not draw %1: %2")
+                 .arg(text, QString::fromLocal8Bit(rsvg.readAllStandardError())));
+    const QImage canvas = QImage::fromData(rsvg.readAllStandardOutput(), "PNG")
+                              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QRect bounds = opaqueBounds(canvas);
-    // A sequence the font cannot join shows as two pictures side by side.
-    if (bounds.isEmpty() || bounds.width() > EmojiPixelSize * 3 / 2)
-        fail(QStringLiteral("emoji %1 did not render as one picture").arg(text));
+    if (bounds.isEmpty())
+        fail(QStringLiteral("emoji %1 drew nothing").arg(text));
     return canvas.copy(bounds);
 }
 
@@ -214,18 +264,25 @@ QImage flatten(const QImage &image, QColor colour) {
 }
 
 // Draws the picture as large as it fits into box, centred, keeping its proportions.
-// Scaling happens in one smooth step so small tiles stay sharp.
+// Scaling happens in one smooth step to the device's own pixels, so small tiles stay
+// sharp and a 2x tile gets twice the pixels of the picture, not the 1x ones doubled.
 QRectF drawFitted(QPainter &p, const QImage &picture, const QRectF &box) {
-    const QSize size = picture.size().scaled(box.size().toSize(), Qt::KeepAspectRatio);
-    const QImage scaled = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const QRectF target(box.center().x() - size.width() / 2.0,
-                        box.center().y() - size.height() / 2.0, size.width(), size.height());
+    const qreal scale = p.device()->devicePixelRatioF();
+    const QSize size = picture.size().scaled((box.size() * scale).toSize(), Qt::KeepAspectRatio);
+    QImage scaled = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(scale);
+    const QSizeF placed = QSizeF(size) / scale;
+    const QRectF target(box.center().x() - placed.width() / 2.0,
+                        box.center().y() - placed.height() / 2.0, placed.width(), placed.height());
     p.drawImage(target.topLeft(), scaled);
     return target;
 }
 
-QImage newTile(QColor fill) {
-    QImage tile(Tile, Tile, QImage::Format_ARGB32_Premultiplied);
+// A tile of Tile x Tile logical pixels at `scale` device pixels to each: every drawing
+// on it is given in the coordinates of a 100-pixel tile.
+QImage newTile(QColor fill, int scale) {
+    QImage tile(Tile * scale, Tile * scale, QImage::Format_ARGB32_Premultiplied);
+    tile.setDevicePixelRatio(scale);
     tile.fill(fill);
     return tile;
 }
@@ -245,16 +302,20 @@ double inkArea(const QImage &image) {
 // dolphin look equally big; thin shapes stop growing when they touch the box.
 constexpr double SilhouetteInk = 3000;
 
-QImage silhouetteTile(const QImage &emoji) {
-    QImage tile = newTile(Qt::white);
+QImage silhouetteTile(const QImage &emoji, int scale) {
+    QImage tile = newTile(Qt::white, scale);
     QPainter p(&tile);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setPen(QColor(0xc8, 0xc8, 0xc8));
-    p.drawRect(0, 0, Tile - 1, Tile - 1);
+    // A one-pixel grey edge, as filled strips: a stroked outline would shift at 2x.
+    const QColor edge(0xc8, 0xc8, 0xc8);
+    p.fillRect(QRect(0, 0, Tile, 1), edge);
+    p.fillRect(QRect(0, Tile - 1, Tile, 1), edge);
+    p.fillRect(QRect(0, 0, 1, Tile), edge);
+    p.fillRect(QRect(Tile - 1, 0, 1, Tile), edge);
     const qreal box = 84;
     const qreal fit = std::min(box / emoji.width(), box / emoji.height());
-    const qreal scale = std::min(fit, std::sqrt(SilhouetteInk / inkArea(emoji)));
-    const qreal side = box * scale / fit;
+    const qreal shrink = std::min(fit, std::sqrt(SilhouetteInk / inkArea(emoji)));
+    const qreal side = box * shrink / fit;
     drawFitted(p, flatten(emoji, Qt::black),
                QRectF(Tile / 2.0 - side / 2, Tile / 2.0 - side / 2, side, side));
     return tile;
@@ -264,8 +325,8 @@ QImage silhouetteTile(const QImage &emoji) {
 constexpr int Rim = 4;
 const QColor RimColour(0xf4, 0xf1, 0xe8);
 
-QImage colourTile(const QImage &emoji, QRgb ground) {
-    QImage tile = newTile(RimColour);
+QImage colourTile(const QImage &emoji, QRgb ground, int scale) {
+    QImage tile = newTile(RimColour, scale);
     QPainter p(&tile);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -321,14 +382,14 @@ int namePixelSize(const QString &family, const Faces &subjects) {
     fail(QStringLiteral("names do not fit on a card"));
 }
 
-QImage namedTile(const QImage &emoji, const QString &name, const QFont &nameFont) {
+QImage namedTile(const QImage &emoji, const QString &name, const QFont &nameFont, int scale) {
     const QFontMetrics metrics(nameFont);
     for (const QChar c : name) {
         if (!metrics.inFont(c))
             fail(QStringLiteral("letter %1 of %2 is missing from the font").arg(c).arg(name));
     }
 
-    QImage tile = newTile(QColor(0xfb, 0xf3, 0xe0));
+    QImage tile = newTile(QColor(0xfb, 0xf3, 0xe0), scale);
     QPainter p(&tile);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -415,8 +476,8 @@ void paintBack(QPainter &p, const QRectF &card) {
     p.restore();
 }
 
-QImage backTile() {
-    QImage tile = newTile(Qt::white);
+QImage backTile(int scale) {
+    QImage tile = newTile(Qt::white, scale);
     QPainter p(&tile);
     paintBack(p, QRectF(0, 0, Tile, Tile));
     return tile;
@@ -510,8 +571,9 @@ void savePng(const QImage &image, const QString &path) {
         fail(QStringLiteral("cannot write %1").arg(path));
 }
 
-QImage sheet(const std::vector<QImage> &tiles) {
-    QImage out(Tile * TilesPerSheet, Tile, QImage::Format_ARGB32_Premultiplied);
+QImage sheet(const std::vector<QImage> &tiles, int scale) {
+    QImage out(Tile * TilesPerSheet * scale, Tile * scale, QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(scale);
     QPainter p(&out);
     for (int k = 0; k < TilesPerSheet; ++k)
         p.drawImage(Tile * k, 0, tiles[k]);
@@ -581,13 +643,12 @@ double contrastWith(const QImage &emoji, QColor ground) {
 
 int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
-    if (argc != 2)
-        fail(QStringLiteral("usage: cardart DATA_DIR"));
+    if (argc != 3)
+        fail(QStringLiteral("usage: cardart DATA_DIR NOTO_EMOJI_DIR"));
     const QDir data(QString::fromLocal8Bit(argv[1]));
     if (!data.exists() || !QDir().mkpath(data.filePath(QStringLiteral("icons"))))
         fail(QStringLiteral("no data directory at %1").arg(data.path()));
-
-    const QString emojiFamily = loadFont(EmojiFontPath);
+    const EmojiSource emojis{QDir(QString::fromLocal8Bit(argv[2]))};
     const QString nameFamily = loadFont(NameFontPath);
 
     Faces headSubjects;
@@ -595,52 +656,61 @@ int main(int argc, char **argv) {
         headSubjects[k] = Heads[k].subject;
     const int whiteHorse = indexOf(headSubjects, "🐴");
 
-    std::vector<QImage> sets[3];
+    // Each emoji is drawn once, for both scales.
+    std::vector<QImage> pictures[3];
     for (const Subject &s : Silhouettes)
-        sets[0].push_back(silhouetteTile(renderEmoji(emojiFamily, s.emoji)));
+        pictures[0].push_back(renderEmoji(emojis, s.emoji));
     for (int k = 0; k < TilesPerSheet; ++k) {
-        QImage head = renderEmoji(emojiFamily, Heads[k].subject.emoji);
-        if (k == whiteHorse)
-            head = whiteCoat(head);
-        sets[1].push_back(colourTile(head, Heads[k].ground));
+        QImage head = renderEmoji(emojis, Heads[k].subject.emoji);
+        pictures[1].push_back(k == whiteHorse ? whiteCoat(head) : head);
     }
-    const QFont nameFont = boldFont(nameFamily, namePixelSize(nameFamily, Named));
     double weakest = 1;
     int weakestTile = 0;
     for (int k = 0; k < TilesPerSheet; ++k) {
-        const QImage animal = renderEmoji(emojiFamily, Named[k].emoji);
-        const double contrast = contrastWith(animal, SkyColour);
+        pictures[2].push_back(renderEmoji(emojis, Named[k].emoji));
+        const double contrast = contrastWith(pictures[2].back(), SkyColour);
         if (contrast < weakest) {
             weakest = contrast;
             weakestTile = k;
         }
-        sets[2].push_back(namedTile(animal, QString::fromUtf8(Named[k].name), nameFont));
     }
     std::printf("kartix3: weakest contrast %s, %.0f%% of the animal stands out from the sky\n",
                 Named[weakestTile].name, weakest * 100);
     if (weakest < MinimumContrast)
         fail(QStringLiteral("%1 is too pale on its sky").arg(Named[weakestTile].name));
+    const QFont nameFont = boldFont(nameFamily, namePixelSize(nameFamily, Named));
 
     const Faces *const subjects[3] = {&Silhouettes, &headSubjects, &Named};
-    for (int s = 0; s < 3; ++s) {
-        const QString name = QStringLiteral("kartix%1").arg(s + 1);
-        reportClosestPair(sets[s], *subjects[s], likeness::comparedArea(s), qPrintable(name));
-        saveBmp(sheet(sets[s]), data.filePath(name + QStringLiteral(".bmp")));
-        writeNames(*subjects[s], data.filePath(name + QStringLiteral("-names.txt")));
+    for (const int scale : {1, 2}) {
+        const QString suffix = scale == 1 ? QStringLiteral(".bmp") : QStringLiteral("@2x.bmp");
+        std::vector<QImage> sets[3];
+        for (int k = 0; k < TilesPerSheet; ++k) {
+            sets[0].push_back(silhouetteTile(pictures[0][k], scale));
+            sets[1].push_back(colourTile(pictures[1][k], Heads[k].ground, scale));
+            sets[2].push_back(
+                namedTile(pictures[2][k], QString::fromUtf8(Named[k].name), nameFont, scale));
+        }
+        for (int s = 0; s < 3; ++s) {
+            const QString name = QStringLiteral("kartix%1").arg(s + 1);
+            reportClosestPair(sets[s], *subjects[s], likeness::comparedArea(s, scale),
+                              qPrintable(name + suffix.chopped(4)));
+            saveBmp(sheet(sets[s], scale), data.filePath(name + suffix));
+            if (scale == 1)
+                writeNames(*subjects[s], data.filePath(name + QStringLiteral("-names.txt")));
+        }
+
+        saveBmp(backTile(scale), data.filePath(QStringLiteral("pozadie") + suffix));
+
+        const QImage previews[3] = {
+            sets[0][indexOf(Silhouettes, "🐓")],
+            sets[1][whiteHorse],
+            sets[2][indexOf(Named, "🦕")],
+        };
+        for (int i = 0; i < 3; ++i)
+            saveBmp(previews[i], data.filePath(QStringLiteral("preview%1").arg(i + 1) + suffix));
     }
 
-    const QImage back = backTile();
-    saveBmp(back, data.filePath(QStringLiteral("pozadie.bmp")));
-
-    const QImage previews[3] = {
-        sets[0][indexOf(Silhouettes, "🐓")],
-        sets[1][whiteHorse],
-        sets[2][indexOf(Named, "🦕")],
-    };
-    for (int i = 0; i < 3; ++i)
-        saveBmp(previews[i], data.filePath(QStringLiteral("preview%1.bmp").arg(i + 1)));
-
-    const QImage iconFace = renderEmoji(emojiFamily, "🐴");
+    const QImage iconFace = renderEmoji(emojis, "🐴");
     for (const int size : {16, 32, 48, 64, 128, 256}) {
         savePng(size <= 32 ? smallIcon(size) : icon(size, iconFace),
                 data.filePath(QStringLiteral("icons/project1-%1.png").arg(size)));

@@ -1,0 +1,182 @@
+// The window on a screen at 200 %: the test runs on two screens of the offscreen
+// platform, the first (where windows open) at a device pixel ratio of 2, as Qt
+// gives it on such a screen, the second at 1.
+
+#include "game_fixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <QtTest>
+
+namespace {
+
+// The device pixels of a cell of a picture or grab at ratio 2.
+QImage devicePart(const QImage &image, Cell cell) {
+    QImage part =
+        image.copy(200 * cell.col, 200 * cell.row, 200, 200).convertToFormat(QImage::Format_RGB888);
+    part.setDevicePixelRatio(1);
+    return part;
+}
+
+QScreen *screenNamed(const char *name) {
+    for (QScreen *screen : QGuiApplication::screens())
+        if (screen->name() == QLatin1String(name))
+            return screen;
+    return nullptr;
+}
+
+QImage solid(QColor color) {
+    QImage image(200, 200, QImage::Format_RGB888);
+    image.fill(color);
+    return image;
+}
+
+} // namespace
+
+class TestHiDpi : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QCOMPARE(screenNamed("wide")->devicePixelRatio(), 2.0);
+        QCOMPARE(screenNamed("narrow")->devicePixelRatio(), 1.0);
+    }
+
+    // A face cell of the board picture, and of the screen, holds the 2x tile
+    // pixel for pixel; clicks and the picture's size stay in logical pixels.
+    void faceCellHoldsTheDoubleTile() {
+        Game g;
+        g.pictures.WriteDoubleSheet(QStringLiteral("kartix1.bmp"));
+        g.pictures.WriteDoubleBack();
+        g.Choose(2, 1, 1, 9);
+        g.form->Button1Click();
+        const QImage &picture = g.form->Image4->Picture();
+        QCOMPARE(picture.deviceIndependentSize(), QSizeF(902, 400));
+        QCOMPARE(picture.size(), QSize(1804, 800));
+
+        const Cell up{1, 3};
+        g.Click(up);
+        QCOMPARE(g.Board().FaceUp(), QList<Cell>{up});
+        const QImage face = PictureFixture::DoubleTile(PictureFixture::TileColor(g.Board().Id(up)));
+        const QImage back = PictureFixture::DoubleTile(PictureFixture::BackColor());
+        QCOMPARE(devicePart(picture, up), face);
+        QCOMPARE(devicePart(picture, {3, 8}), back);
+
+        g.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(g.form.get()));
+        const QImage screen = g.form->Image4->grab().toImage();
+        QCOMPARE(screen.devicePixelRatio(), 2.0);
+        QCOMPARE(devicePart(screen, up), face);
+        QCOMPARE(devicePart(screen, {3, 8}), back);
+        QVERIFY(g.script.errors.isEmpty());
+    }
+
+    // Without a good 2x sheet the game plays with the 1x one, its pixels
+    // doubled, and tells the user nothing.
+    void withoutAGoodDoubleThe1xIsShown_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"missing", "not a picture", "cut short", "not twice the size"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void withoutAGoodDoubleThe1xIsShown() {
+        QFETCH(QString, kind);
+        Game g;
+        PictureFixture &fx = g.pictures;
+        const QString twice = fx.Path(QStringLiteral("kartix2@2x.bmp"));
+        if (kind == "not a picture") {
+            QFile file(twice);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("BM");
+        } else if (kind == "cut short") {
+            fx.WriteDoubleSheet(QStringLiteral("kartix2.bmp"));
+            QFile file(twice);
+            QVERIFY(file.resize(file.size() - 1000));
+        } else if (kind == "not twice the size") {
+            fx.WriteSheet(QStringLiteral("kartix2@2x.bmp"));
+        }
+        g.Choose(1, 1, 2, 7);
+        g.form->Button1Click();
+        const Cell up{2, 6};
+        g.Click(up);
+        QCOMPARE(g.Board().FaceUp(), QList<Cell>{up});
+        const QImage &picture = g.form->Image4->Picture();
+        QCOMPARE(devicePart(picture, up), solid(PictureFixture::TileColor(g.Board().Id(up))));
+        QCOMPARE(devicePart(picture, {0, 0}), solid(PictureFixture::BackColor()));
+        QVERIFY(g.script.errors.isEmpty());
+        QVERIFY(g.script.messages.isEmpty());
+        QCOMPARE(g.form->Label8->text(), QStringLiteral("Hráč 1"));
+    }
+
+    // A window taken to a screen of another scale shows its board drawn again
+    // at that scale, every cell as it was, and back again.
+    void boardFollowsTheScreen() {
+        Game g;
+        g.pictures.WriteDoubleSheet(QStringLiteral("kartix1.bmp"));
+        g.pictures.WriteDoubleBack();
+        g.Choose(2, 1, 1, 5);
+        g.form->Button1Click();
+        const Cell up{2, 1};
+        g.Click(up);
+        const int id = g.Board().Id(up);
+        g.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(g.form.get()));
+        const QImage &picture = g.form->Image4->Picture();
+
+        g.form->windowHandle()->setScreen(screenNamed("narrow"));
+        QTRY_COMPARE(g.form->devicePixelRatioF(), 1.0);
+        QTRY_COMPARE(picture.devicePixelRatio(), 1.0);
+        QCOMPARE(picture.size(), QSize(902, 400));
+        QCOMPARE(g.Shows(up), id);
+        QCOMPARE(g.Shows({0, 0}), -1);
+
+        g.form->windowHandle()->setScreen(screenNamed("wide"));
+        QTRY_COMPARE(picture.devicePixelRatio(), 2.0);
+        QCOMPARE(devicePart(picture, up),
+                 PictureFixture::DoubleTile(PictureFixture::TileColor(id)));
+        QCOMPARE(devicePart(picture, {0, 0}),
+                 PictureFixture::DoubleTile(PictureFixture::BackColor()));
+        QCOMPARE(g.Board().FaceUp(), QList<Cell>{up});
+        QVERIFY(g.script.errors.isEmpty());
+    }
+
+    // The previews show their own 2x pictures, pixel for pixel.
+    void previewsShowTheirDoubles() {
+        Game g;
+        g.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(g.form.get()));
+        platform::TImage *previews[] = {g.form->Image1, g.form->Image2, g.form->Image3};
+        for (int i = 0; i < 3; ++i) {
+            QImage twice(QStringLiteral(":/previews/preview%1@2x.bmp").arg(i + 1), "bmp");
+            QCOMPARE(twice.size(), QSize(200, 200));
+            twice.setDevicePixelRatio(1); // Qt reads it from the "@2x" in the name
+            QImage shown = previews[i]->grab().toImage().convertToFormat(twice.format());
+            shown.setDevicePixelRatio(1);
+            QCOMPARE(shown, twice);
+        }
+    }
+};
+
+int main(int argc, char **argv) {
+    QTemporaryDir dir;
+    QFile config(dir.filePath(QStringLiteral("screens.json")));
+    if (!config.open(QIODevice::WriteOnly))
+        return 1;
+    config.write(R"({"screens": [
+        {"name": "wide", "x": 0, "y": 0, "width": 2800, "height": 1800,
+         "logicalDpi": 96, "logicalBaseDpi": 96},
+        {"name": "narrow", "x": 2800, "y": 0, "width": 1400, "height": 900,
+         "logicalDpi": 96, "logicalBaseDpi": 96}]})");
+    config.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    // Twice the size everywhere, the second screen's factor taking it back to 1.
+    qputenv("QT_SCALE_FACTOR", "2");
+    qputenv("QT_SCREEN_SCALE_FACTORS", "wide=1;narrow=0.5");
+    QApplication app(argc, argv);
+    TestHiDpi test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_hidpi.moc"
