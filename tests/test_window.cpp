@@ -729,8 +729,13 @@ private slots:
         QCoreApplication::processEvents();
         heard.lines.clear();
         // By the mouse, away from the cursor: the cards are said with their places.
-        const Cell a = game.Board().CellsOf(4)[0];
-        const Cell b = game.Board().CellsOf(7)[0];
+        auto awayFromCursor = [&](int id) {
+            const QList<Cell> cells = game.Board().CellsOf(id);
+            const QPoint cursor = form.Image4->Cursor();
+            return cells[0].col == cursor.x() && cells[0].row == cursor.y() ? cells[1] : cells[0];
+        };
+        const Cell a = awayFromCursor(4);
+        const Cell b = awayFromCursor(7);
         game.Click(a);
         QCoreApplication::processEvents();
         game.Click(b);
