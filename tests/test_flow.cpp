@@ -569,25 +569,20 @@ private slots:
     // box; a close waits for the turn.
     static const std::vector<GateCase> &gateCases() {
         const auto faceUp = [](Scene &s) { return s.game.Board().FaceUp(); };
+        const auto pairThenThird = [](Scene &s) {
+            s.input.Click(s.x);
+            s.input.Click(s.partner);
+            s.input.Click(s.z);
+        };
         static const std::vector<GateCase> cases = {
-            {"two players, player's pause: a pair, then a third card", 2, 1,
-             [](Scene &s) {
-                 s.input.Click(s.x);
-                 s.input.Click(s.partner);
-                 s.input.Click(s.z);
-             },
+            {"two players, player's pause: a pair, then a third card", 2, 1, pairThenThird,
              [faceUp](Scene &s) {
                  QCOMPARE(s.form().Skore2, 1); // player 2 moved after the miss
                  QCOMPARE(faceUp(s), QList<Cell>{s.z});
                  QVERIFY(s.form().Timer1->Enabled());
                  QCOMPARE(s.game.recorder.pauses.size(), 2);
              }},
-            {"computer, player's pause: a pair, then a third card", 1, 1,
-             [](Scene &s) {
-                 s.input.Click(s.x);
-                 s.input.Click(s.partner);
-                 s.input.Click(s.z);
-             },
+            {"computer, player's pause: a pair, then a third card", 1, 1, pairThenThird,
              [faceUp](Scene &s) {
                  // After the computer's turn, in the order made: the pair, with its
                  // pause, then the third card, face up with the turn's timer running.

@@ -138,7 +138,7 @@ bool TTurnGate::admits(Source source) const {
 void TTurnGate::handlerEnded() {
     if (--handlerDepth_ > 0 || replaying_)
         return;
-    if (closePending_ || !held_.empty()) {
+    if (waiting()) {
         // Nothing may overtake what waits until it is handled.
         catchFromNowOn();
         settleLater();
@@ -155,7 +155,7 @@ void TTurnGate::leavePause() {
         return;
     emit pauseEnded();
     wakeEventLoop();
-    if (!held_.empty() || closePending_)
+    if (waiting())
         settleLater();
 }
 
@@ -204,7 +204,7 @@ void TTurnGate::ComputerTurn(const std::function<void()> &turn) {
         ~Over() {
             gate.takeAside(Keep::OtherWindows);
             --gate.turnDepth_;
-            if (!gate.held_.empty() || gate.closePending_)
+            if (gate.waiting())
                 gate.settleLater();
         }
     } over{*this};
@@ -221,6 +221,10 @@ bool TTurnGate::DeferClose() {
 void TTurnGate::catchFromNowOn() {
     if (!catcher_)
         catcher_ = std::make_unique<Catcher>(*this, Keep::All);
+}
+
+bool TTurnGate::waiting() const {
+    return closePending_ || !held_.empty();
 }
 
 void TTurnGate::settleLater() {
@@ -271,7 +275,6 @@ void TTurnGate::settle() {
             break;
         it = held_.begin();
     }
-    replaying_ = false;
     if (closePending_ && handlerDepth_ == 0)
         settleLater();
 }

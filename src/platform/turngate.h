@@ -96,6 +96,8 @@ private:
     void takeAside(Keep keep);
     // Starts catching input as it comes, behind what is held.
     void catchFromNowOn();
+    // Held input or a close waits to be settled.
+    bool waiting() const;
     void settleLater();
     // Handles what is held as far as the rules allow now, and a close asked for.
     void settle();
