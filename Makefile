@@ -52,13 +52,15 @@ test-wayland: build deps-wayland
 	sh tests/wayland/check.sh $(BUILD)
 
 # What a screen reader gets: the board read through the accessibility bus, and
-# a game played by keys against the computer while Orca speaks. What Orca said
-# is left in $(BUILD)/orca-transcript.txt.
+# a game played by keys against the computer while Orca speaks, in Slovak and
+# in the C locale. What Orca said is left in $(BUILD)/orca-transcript.txt
+# (orca-transcript-C.txt in C).
 test-a11y: program deps-a11y
 	sh tests/a11y/check.sh $(BUILD)
 
 test-orca: program deps-orca
 	sh tests/a11y/orca-check.sh $(BUILD)
+	ORCA_CHECK_LOCALE=C sh tests/a11y/orca-check.sh $(BUILD)
 
 # Retakes packaging/screenshot.png from the real program (a game in progress).
 screenshot: program deps-test

@@ -5,11 +5,13 @@
 # session bus with the accessibility bus on it, a home for Orca's settings.
 # Speech goes nowhere: no synthesizer and no sound device are needed. Orca and
 # the game run in Slovak (sk_SK.UTF-8, made in the session's own folder: no
-# system default changes), so the check hears what a Slovak player hears.
+# system default changes), so the check hears what a Slovak player hears; with
+# ORCA_CHECK_LOCALE=C in the C locale, where Orca's own words are English.
 # Needs the packages of `scripts/install-deps orca`.
 #
-#   tests/a11y/orca-check.sh [BUILD_DIR]    the transcript is left in BUILD_DIR/orca-transcript.txt,
-#                                           Orca's debug log in BUILD_DIR/orca-debug.log
+#   tests/a11y/orca-check.sh [BUILD_DIR]    the transcript is left in BUILD_DIR/orca-transcript.txt
+#                                           (orca-transcript-C.txt in C), Orca's debug log in
+#                                           BUILD_DIR/orca-debug.log (orca-debug-C.log)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -20,9 +22,15 @@ if [ -z "${ORCA_CHECK_WORK:-}" ]; then
     trap 'kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
     mkdir -p "$work/home" "$work/run" "$work/orca" "$work/locale"
     chmod 700 "$work/run"
-    localedef -i sk_SK -f UTF-8 "$work/locale/sk_SK.UTF-8" ||
-        { echo "orca-check: cannot make the Slovak locale" >&2; exit 1; }
-    export LOCPATH="$work/locale" LANG=sk_SK.UTF-8 LANGUAGE=sk
+    export ORCA_CHECK_LOCALE="${ORCA_CHECK_LOCALE:-sk}"
+    if [ "$ORCA_CHECK_LOCALE" = C ]; then
+        export LANG=C.UTF-8
+        unset LANGUAGE
+    else
+        localedef -i sk_SK -f UTF-8 "$work/locale/sk_SK.UTF-8" ||
+            { echo "orca-check: cannot make the Slovak locale" >&2; exit 1; }
+        export LOCPATH="$work/locale" LANG=sk_SK.UTF-8 LANGUAGE=sk
+    fi
     unset LC_ALL
     # Set before the session bus starts, so that the accessibility bus it
     # starts has its socket here and not in a place other sessions share.
@@ -70,8 +78,10 @@ orca -u "$work/orca" --debug-file "$work/orca.log" >"$work/orca.out" 2>&1 &
 orca=$!
 
 status=0
-/usr/bin/python3 "$here/orca-play.py" "$work/orca.log" "$build/orca-transcript.txt" || status=$?
-cp "$work/orca.log" "$build/orca-debug.log" 2>/dev/null || true
+suffix=""
+[ "$ORCA_CHECK_LOCALE" = C ] && suffix=-C
+/usr/bin/python3 "$here/orca-play.py" "$work/orca.log" "$build/orca-transcript$suffix.txt" || status=$?
+cp "$work/orca.log" "$build/orca-debug$suffix.log" 2>/dev/null || true
 if [ "$status" != 0 ]; then
     kill -0 "$game" 2>/dev/null || echo "orca-check: the game is not running" >&2
     kill -0 "$orca" 2>/dev/null || { echo "orca-check: Orca is not running:" >&2; tail -20 "$work/orca.out" >&2; }

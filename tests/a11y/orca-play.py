@@ -5,6 +5,7 @@
 # cards, who moves, and the result. Started by tests/a11y/orca-check.sh.
 #
 #   orca-play.py ORCA_DEBUG_LOG TRANSCRIPT
+import os
 import re
 import subprocess
 import sys
@@ -97,35 +98,45 @@ def keys(*names):
     subprocess.run(["xdotool", "key", "--delay", "50", *names], check=True)
 
 
+# Orca's own words in the desktop's language; the game's stay Slovak.
+ROLE_WORDS = {
+    "sk": {"started": r"Čítačka obrazovky zapnutá", "radio": r"rádiové tlačidlo",
+           "button": r"tlačidlo", "panel": r"panel", "table": r"tabuľka má 4 riadky 5 stĺpcov",
+           "alert": "varovanie"},
+    "C": {"started": r"Screen reader on", "radio": r"radio button",
+          "button": r"push button", "panel": r"panel", "table": r"table with 4 rows 5 columns",
+          "alert": "alert"},
+}[os.environ.get("ORCA_CHECK_LOCALE", "sk")]
+
 # The window, found and given the keyboard (there is no window manager).
 end = time.monotonic() + WAIT
 while subprocess.run(["xdotool", "search", "--name", "^Form1$"], capture_output=True).returncode:
     if time.monotonic() > end:
         fail("the window did not appear")
     time.sleep(0.2)
-speech.expect(r"Čítačka obrazovky zapnutá", "that it started")
+speech.expect(ROLE_WORDS["started"], "that it started")
 subprocess.run(["xdotool", "search", "--name", "^Form1$", "windowfocus", "--sync"], check=True)
 
 # The settings, read as the focus moves: panels are groups, not windows.
 # The window's title and the settings panel come first ("Form1.", "Nastavenia
 # panel."), unless Orca, behind on a busy machine, joins at the first setting.
 speech.expect(r"^1 hráč vs\. PC", "the first setting")
-speech.expect(r"rádiové tlačidlo", "a radio button's role in Slovak")
+speech.expect(ROLE_WORDS["radio"], "a radio button's role")
 keys("Tab")
 speech.expect(r"^Sada kariet 1", "the first card set")
 keys("Tab")
 # The difficulty by the level's name, its seconds as its description.
 speech.expect(r"^Obtiažnosť Ľahká", "the difficulty by name")
 speech.expect(r"^Karty ostanú otočené 1 s, na druhú kartu je 30 s", "the level's seconds")
-for wanted in (r"^5x4", r"^Nová hra tlačidlo"):
+for wanted in (r"^5x4", r"^Nová hra " + ROLE_WORDS["button"]):
     keys("Tab")
     speech.expect(wanted, wanted)
 keys("space")
 keys("Tab", "Tab", "Tab")
-speech.expect(r"^Hra panel", "the board panel")
+speech.expect(r"^Hra " + ROLE_WORDS["panel"], "the board panel")
 speech.expect(r"^Skóre Hráča 1: 0 Skóre Hráča 2: 0 Na ťahu je: Hráč 1", "the labels with their values")
 speech.expect(r"^Hracia plocha", "the board's name")
-speech.expect(r"^tabuľka má 4 riadky 5 stĺpcov", "the board as a table, in Slovak")
+speech.expect(r"^" + ROLE_WORDS["table"], "the board as a table")
 speech.expect(r"^Riadok 1, stĺpec 1", "the current cell's place")
 
 ROWS, COLUMNS = 4, 5
@@ -137,15 +148,21 @@ NEWS = re.compile(r"^(Na ťahu je|Pár: |Nie je pár|Vyhral|Remíza)|\. Nie je p
 
 
 def go(row, column):
-    """Moves the cursor by arrows; Orca says the cell and its place."""
-    moves = []
-    moves += ["Down" if row > cursor[0] else "Up"] * abs(row - cursor[0])
-    moves += ["Right" if column > cursor[1] else "Left"] * abs(column - cursor[1])
-    if not moves:
-        return
-    keys(*moves)
-    cursor[:] = [row, column]
-    speech.expect(rf"^Riadok {row + 1}, stĺpec {column + 1}\.?$", f"the place of row {row + 1}, column {column + 1}")
+    """Moves the cursor by arrows, a step at a time; at each Orca says the cell
+    and its place. A step waits for the place of the one before: keys sent at
+    once may have Orca cut a cell's place short on a busy machine, and two cells
+    then read in a row would look like a row read whole."""
+    while cursor != [row, column]:
+        if cursor[0] != row:
+            step = 1 if row > cursor[0] else -1
+            keys("Down" if step > 0 else "Up")
+            cursor[0] += step
+        else:
+            step = 1 if column > cursor[1] else -1
+            keys("Right" if step > 0 else "Left")
+            cursor[1] += step
+        r, c = cursor
+        speech.expect(rf"^Riadok {r + 1}, stĺpec {c + 1}\.?$", f"the place of row {r + 1}, column {c + 1}")
 
 
 def learn_computer(text):
@@ -206,7 +223,7 @@ for turn_number in range(40):
     # second card's face and the miss.
     line = speech.next_line("pair or miss after the second card").rstrip(".")
     last = len(found) == ROWS * COLUMNS - 2
-    if last and (line.startswith("varovanie") or re.search(RESULT, line)):
+    if last and (line.startswith(ROLE_WORDS["alert"]) or re.search(RESULT, line)):
         # The last pair: on a busy machine the result's box may take the focus
         # before a reader speaks the board's news, and comes in its place.
         events["pair"] += 1
