@@ -1,3 +1,4 @@
+#include "platform/decodeahead.h"
 #include "platform/dialogs.h"
 #include "platform/translation.h"
 #include "unit1.h"
@@ -5,6 +6,11 @@
 #include <QApplication>
 
 int main(int argc, char *argv[]) {
+    // The font configuration is read on a thread of its own while the
+    // application connects to the display; the window's first caption waits
+    // for it below.
+    platform::DecodeAhead startUp;
+    std::future<void> fontsRead = startUp.Start(platform::ReadFontConfiguration);
     QApplication app(argc, argv);
     // Qt's dialogs and standard buttons speak Slovak like the window.
     platform::useSlovakQtTexts();
@@ -13,6 +19,7 @@ int main(int argc, char *argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("sk.pexeso.project1"));
     // Qt's own file dialogs, message boxes and error box; they outlive the window.
     platform::QtPrompts prompts;
+    fontsRead.get();
     // Construction ends with FormCreate; destruction begins with FormDestroy.
     TForm1 Form1(prompts);
     QApplication::setWindowIcon(Form1.windowIcon());

@@ -169,21 +169,24 @@ TForm1::TForm1(platform::Prompts &prompts, QWidget *parent) : QWidget(parent), p
     // built here, in the order they are needed; each is waited for where it
     // is first used. The start-up board's pictures are read as every new
     // game's are, so a sheet that cannot be decoded is still refused.
-    platform::DecodeAhead decodeAhead;
     std::array<std::future<QImage>, 3> previews;
     for (size_t i = 0; i < previews.size(); ++i)
         previews[i] =
-            decodeAhead.Start([path = QStringLiteral(":/previews/preview%1.bmp").arg(i + 1)] {
+            decodeAhead_.Start([path = QStringLiteral(":/previews/preview%1.bmp").arg(i + 1)] {
                 return embeddedBmp(path);
             });
-    startUpBoard_ = decodeAhead.Start(
+    startUpBoard_ = decodeAhead_.Start(
         [] { return TPlocha::setupNewGame(5, 1000, 1, QStringLiteral("Kartix1.Bmp")); });
+    startUpPicture_ = decodeAhead_.Start(
+        [size = Form1Layout::Find("Image4").geometry.size(), scale = devicePixelRatioF()] {
+            return platform::BlankPicture(size, scale);
+        });
 
     setObjectName(QString::fromLatin1(Form1Layout::Caption));
     setWindowTitle(QString::fromLatin1(Form1Layout::Caption));
-    setWindowIcon(applicationIcon(decodeAhead));
+    setWindowIcon(applicationIcon(decodeAhead_));
     // Needed by the style's first paint.
-    decodeAhead.Start(platform::LoadImagePlugins);
+    decodeAhead_.Start(platform::LoadImagePlugins);
     move(Form1Layout::Position);
     resize(Form1Layout::ClientSize);
 
@@ -390,9 +393,10 @@ void TForm1::FormCreate() {
     RadioButton1->setChecked(true);
     RadioButton3->setChecked(true);
     RadioButton6->setChecked(true);
-    // The board picture is made here, as wide as Image4 is now (902 pixels),
-    // whether or not the board can be built on it.
-    platform::TCanvas *canvas = Image4->Canvas();
+    // The board picture is taken here, as wide as Image4 is now (902 pixels),
+    // whether or not the board can be built on it; it was made white while
+    // the controls were built.
+    platform::TCanvas *canvas = Image4->Canvas(startUpPicture_.get());
     // A 5-column game on "Kartix1.Bmp", decoded since the window began;
     // throws the error of the picture that could not be read.
     Plocha = std::make_unique<TPlocha>(canvas, startUpBoard_.get());

@@ -2,6 +2,7 @@
 
 #include "boardview.h"
 #include "hraunit.h"
+#include "platform/decodeahead.h"
 #include "platform/dialogs.h"
 #include "platform/errordisplay.h"
 #include "platform/image.h"
@@ -118,8 +119,14 @@ protected:
 
 private:
     platform::Prompts &prompts_;
-    // The start-up board's pictures, decoded while the window is built.
+    // Decodes the start-up pictures while the window is built, and loads
+    // Qt's image plugins for the style's first paint while it is shown; the
+    // window does not wait for that to end.
+    platform::DecodeAhead decodeAhead_;
+    // The start-up board's pictures, decoded while the window is built, and
+    // the white picture it is drawn on.
     std::future<BoardSetup> startUpBoard_;
+    std::future<QImage> startUpPicture_;
 
     template <typename W> W *place(std::string_view name);
     void bindEvents();

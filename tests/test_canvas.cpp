@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <QtTest>
 
@@ -18,6 +19,40 @@ QImage pattern(int w, int h, QImage::Format format) {
         for (int x = 0; x < w; ++x)
             image.setPixel(x, y, qRgba(x * 7 % 256, y * 11 % 256, (x + y) * 3 % 256, 255));
     return image;
+}
+
+// A 24-bit BMP written by hand: rows from the bottom up, or from the top down
+// when `topDown`; `gap` bytes between the header and the pixels; `infoSize`
+// the header's length (40 or the 124 of a version-5 header).
+QByteArray bmp24(const QImage &image, bool topDown, int gap, int infoSize = 40) {
+    const int w = image.width(), h = image.height();
+    const int rowBytes = (w * 3 + 3) / 4 * 4;
+    const int pixelsAt = 14 + infoSize + gap;
+    QByteArray file(pixelsAt + rowBytes * h, '\0');
+    auto put32 = [&](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            file[at + i] = char(v >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, quint32(file.size()));
+    put32(10, quint32(pixelsAt));
+    put32(14, quint32(infoSize));
+    put32(18, quint32(w));
+    put32(22, quint32(topDown ? -h : h));
+    file[26] = 1;  // planes
+    file[28] = 24; // bits per pixel
+    put32(34, quint32(rowBytes * h));
+    for (int y = 0; y < h; ++y) {
+        char *row = file.data() + pixelsAt + rowBytes * (topDown ? y : h - 1 - y);
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = image.pixel(x, y);
+            row[3 * x] = char(qBlue(p));
+            row[3 * x + 1] = char(qGreen(p));
+            row[3 * x + 2] = char(qRed(p));
+        }
+    }
+    return file;
 }
 
 } // namespace
@@ -67,6 +102,40 @@ private slots:
                 if (s.image.pixel(x, y) != want)
                     QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) differs").arg(x).arg(y)));
             }
+    }
+
+    // A 24-bit BMP, the kind every sheet and back is, reads to the same pixels
+    // as Qt's own reader gives, whatever the rows' padding, order or offset.
+    void bmpReadsAsQtReadsIt_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("topDown");
+        QTest::addColumn<int>("gap");
+        QTest::addColumn<int>("infoSize");
+        QTest::newRow("sheet, rows bottom up") << QSize(1800, 100) << false << 0 << 40;
+        QTest::newRow("odd width, padded rows") << QSize(101, 7) << false << 0 << 40;
+        QTest::newRow("rows top down") << QSize(33, 5) << true << 0 << 40;
+        QTest::newRow("pixels after a gap") << QSize(10, 10) << false << 6 << 40;
+        QTest::newRow("one pixel") << QSize(1, 1) << false << 0 << 40;
+        QTest::newRow("version-5 header, read by Qt") << QSize(9, 4) << false << 0 << 124;
+    }
+    void bmpReadsAsQtReadsIt() {
+        QFETCH(QSize, size);
+        QFETCH(bool, topDown);
+        QFETCH(int, gap);
+        QFETCH(int, infoSize);
+        PictureFixture fx;
+        QFile file(fx.Path("p.bmp"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bmp24(pattern(size.width(), size.height(), QImage::Format_RGB32), topDown, gap,
+                         infoSize));
+        file.close();
+        QImageReader qt(fx.Path("p.bmp"), "bmp");
+        const QImage expected = qt.read().convertToFormat(QImage::Format_RGB888);
+        QVERIFY2(!expected.isNull(), qPrintable(qt.errorString()));
+
+        const QImage read = TBitmap::LoadFromFile("p.bmp").Image();
+        QCOMPARE(read.format(), QImage::Format_RGB888);
+        QCOMPARE(read, expected);
     }
 
     // Drawing pixels the surface already shows is no change; one differing

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <fontconfig/fontconfig.h>
 
 namespace platform {
 
@@ -48,6 +49,10 @@ void LoadImagePlugins() {
     nothing.open(QIODevice::ReadOnly);
     QImageReader reader(&nothing, "png");
     reader.canRead();
+}
+
+void ReadFontConfiguration() {
+    FcInit();
 }
 
 } // namespace platform

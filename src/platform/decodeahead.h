@@ -13,8 +13,9 @@ namespace platform {
 // Pictures decoded on a thread of their own, one after another in the order
 // given, while the caller goes on building its window; each result, or the
 // error its decode threw, waits in its future until it is first needed.
-// Only what is safe off the main thread belongs here: reading files and
-// QImage (so TBitmap), never QPixmap, fonts or widgets.
+// Only what is safe off the main thread belongs here: reading files, QImage
+// (so TBitmap) and Fontconfig's own set-up, never QPixmap, Qt's fonts or
+// widgets.
 class DecodeAhead {
 public:
     DecodeAhead() = default;
@@ -50,5 +51,12 @@ private:
 // reads its own pictures so while it paints the first frame. Safe off the main
 // thread: Qt hands each plugin to the main thread as it loads it.
 void LoadImagePlugins();
+
+// Reads the system's font configuration: Fontconfig's files, the larger part
+// of what the first caption measured costs. Fontconfig sets itself up once for
+// the whole process, so this may run on another thread while the application
+// connects to the display; nothing should ask for a font until it is done, or
+// Fontconfig reads its files a second time (correct, only slower).
+void ReadFontConfiguration();
 
 } // namespace platform

@@ -155,12 +155,65 @@ void openPicture(const QString &fileName, QFile &file, QImageReader &reader) {
                           .arg(declared)));
 }
 
+// A BMP of 24 bits per pixel, uncompressed, with the common 40-byte header:
+// what every sheet and back is. Its rows are read straight into the opaque
+// format, the bytes of each pixel turned from blue-green-red; Qt's reader
+// would take each pixel through 32 bits and a conversion that it hands to
+// its thread pool. Any other BMP, and every other format, goes to Qt.
+// `file` has passed openPicture. Returns false, having read nothing, when the
+// picture is not of that kind; throws PictureError naming fileName when a row
+// cannot be read.
+bool readPlainBmp(const QString &fileName, QFile &file, QImage &image) {
+    // The header from the start of the file, wherever Qt's reader left it;
+    // a picture of another kind leaves the file where it was.
+    const qint64 at = file.pos();
+    const auto other = [&] {
+        file.seek(at);
+        return false;
+    };
+    if (!file.seek(0))
+        return other();
+    const QByteArray h = file.read(14 + 40);
+    if (h.size() < 14 + 40 || !h.startsWith("BM") || le32(h, 14) != 40 || le16(h, 26) != 1 ||
+        le16(h, 28) != 24 || le32(h, 30) != 0)
+        return other();
+    const qint64 pixelsAt = le32(h, 10);
+    const qint64 width = qint32(le32(h, 18));
+    const qint64 height = qint32(le32(h, 22));
+    const qint64 rows = std::abs(height);
+    const qint64 rowBytes = (width * 24 + 31) / 32 * 4;
+    if (width <= 0 || width > MaxSide || rows == 0 || rows > MaxSide || pixelsAt < 14 + 40 ||
+        pixelsAt + rowBytes * rows > file.size())
+        return other();
+    QImage picture(int(width), int(rows), Opaque);
+    if (picture.isNull() || !file.seek(pixelsAt))
+        return other();
+    QByteArray row(rowBytes, Qt::Uninitialized);
+    for (qint64 i = 0; i < rows; ++i) {
+        if (file.read(row.data(), rowBytes) != rowBytes)
+            throw PictureError(
+                CannotReadPicture(fileName, QStringLiteral("chyba pri čítaní súboru")));
+        // Rows run from the bottom up unless the height is negative.
+        uchar *to = picture.scanLine(int(height > 0 ? rows - 1 - i : i));
+        const auto *from = reinterpret_cast<const uchar *>(row.constData());
+        for (qint64 x = 0; x < width; ++x, from += 3, to += 3) {
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+        }
+    }
+    image = std::move(picture);
+    return true;
+}
+
 } // namespace
 
 TBitmap TBitmap::LoadFromFile(const QString &fileName) {
     QFile file;
     QImageReader reader;
     openPicture(fileName, file, reader);
+    if (QImage image; readPlainBmp(fileName, file, image))
+        return TBitmap(std::move(image));
     // A second guard for formats whose header tells no size.
     reader.setAllocationLimit(int(MaxDecodedBytes / (1024 * 1024)));
     QImage image = reader.read();

@@ -6,10 +6,7 @@
 
 namespace platform {
 
-namespace {
-
-// A white picture of `size` logical pixels at the given device pixel ratio.
-QImage blankPicture(const QSize &size, qreal scale) {
+QImage BlankPicture(const QSize &size, qreal scale) {
     if (scale == 1)
         return TBitmap(size.width(), size.height()).Image();
     QImage picture = TBitmap(qRound(size.width() * scale), qRound(size.height() * scale)).Image();
@@ -17,15 +14,20 @@ QImage blankPicture(const QSize &size, qreal scale) {
     return picture;
 }
 
-} // namespace
-
 TImage::TImage(QWidget *parent) : QWidget(parent) {}
 
 TImage::~TImage() = default;
 
 TCanvas *TImage::Canvas() {
+    return Canvas(QImage());
+}
+
+TCanvas *TImage::Canvas(QImage blank) {
     if (!canvas_) {
-        picture_ = blankPicture(size(), devicePixelRatioF());
+        const qreal scale = devicePixelRatioF();
+        const bool fits =
+            blank.devicePixelRatio() == scale && blank.deviceIndependentSize().toSize() == size();
+        picture_ = fits ? std::move(blank) : BlankPicture(size(), scale);
         canvas_ = std::make_unique<TCanvas>(&picture_);
         canvas_->OnChange = [this](const QRect &rect) {
             changed_ += rect;
@@ -55,7 +57,7 @@ void TImage::RepaintChanged() {
 void TImage::followScale() {
     const qreal scale = devicePixelRatioF();
     if (canvas_ && picture_.devicePixelRatio() != scale) {
-        picture_ = blankPicture(picture_.deviceIndependentSize().toSize(), scale);
+        picture_ = BlankPicture(picture_.deviceIndependentSize().toSize(), scale);
         changed_ = QRegion();
         update();
         emit scaleChanged();

@@ -22,6 +22,10 @@ namespace platform {
 // window's device pixel ratio in pixels; when the window comes to a screen of
 // another ratio it is made anew, blank, at that ratio and scaleChanged asks its
 // owner to draw it again.
+// A white picture of `size` logical pixels at device pixel ratio `scale`: what
+// a retained picture starts as. Safe off the main thread.
+QImage BlankPicture(const QSize &size, qreal scale);
+
 class TImage : public QWidget {
     Q_OBJECT
 
@@ -31,6 +35,9 @@ public:
 
     // The canvas of the retained picture; the first call creates the picture.
     TCanvas *Canvas();
+    // The same, the first call taking `blank`, made ahead by BlankPicture for
+    // this control's size and ratio; one that does not fit them is dropped.
+    TCanvas *Canvas(QImage blank);
     const QImage &Picture() const { return picture_; }
     // `readDouble` gives the same picture at twice the size, for screens above
     // scale 1; it is called only there, once, and a null or wrongly sized
