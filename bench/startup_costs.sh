@@ -5,8 +5,12 @@
 # ends it 2 s after its last damage, as bench/startup.sh counts them.
 #   building the controls  TForm1's constructor less the fonts and pictures in it
 #   Qt's Slovak translation  platform::useSlovakQtTexts
+#   Fontconfig             its configuration read (FcInit): within Qt's first
+#                          font request in the labelled window, ahead on a
+#                          thread of its own in the game
 #   fonts                  Qt's font database, font engines and glyphs
-#                          (QFontDatabasePrivate::load, QFontEngineFT::loadGlyph)
+#                          (QFontDatabasePrivate::load, QFontEngineFT::loadGlyph),
+#                          less Fontconfig's configuration
 #   pictures               the start-up sheet, the back, the three previews and
 #                          the window's icon, each read and decoded; and the
 #                          style's own (QPixmap::load) with the image plugins
@@ -73,7 +77,20 @@ cost() {
         END { print sum + 0 }'
 }
 total() { cat "$@" | sed -n 's/^ *\([0-9,]*\) .*PROGRAM TOTALS.*/\1/p' | tr -d , | awk '{ s += $1 } END { print s + 0 }'; }
-fonts() { echo $(($(cost 'QFontDatabasePrivate::load' "$@") + $(cost 'QFontEngineFT::loadGlyph' "$@"))); }
+# Qt's font database, engines and glyphs, less Fontconfig's configuration
+# read within them (a part of its own: the game reads it ahead on a thread).
+fonts() {
+    local file sum=0 load
+    for file in "$@"; do
+        load=$(cost 'QFontDatabasePrivate::load' "$file")
+        sum=$((sum + load + $(cost 'QFontEngineFT::loadGlyph' "$file")))
+        # Fontconfig's configuration counts within Qt's first request only
+        # where that request made it.
+        [ "$load" -gt 0 ] && sum=$((sum - $(fontconfig "$file")))
+    done
+    echo "$sum"
+}
+fontconfig() { cost 'FcInit' "$@"; }
 
 profile label "$BARE --label"
 profile game "$GAME"
@@ -116,17 +133,19 @@ parts() {
         # image plugins Qt loads to ask each whether it reads that picture.
         C[$k.style]=$(($(cost 'QPixmap::load' "${files[@]}") + $(cost 'platform::LoadImagePlugins' "${files[@]}")))
         C[$k.fonts]=$(fonts "${files[@]}")
+        C[$k.fontconfig]=$(fontconfig "${files[@]}")
         C[$k.controls]=$controls
     done
     # The rest of main() after QApplication, on the main thread.
     local k=$p.main pictures
     pictures=$((${C[$k.sheet]} + ${C[$k.back]} + ${C[$k.previews]} + ${C[$k.icon]} + ${C[$k.style]}))
     C[$k.layout]=$(($(cost 'main' "${main[@]}") - $(cost 'QApplication::QApplication' "${main[@]}") -
-        ${C[$k.translation]} - controls - pictures - ${C[$k.fonts]}))
+        ${C[$k.translation]} - controls - pictures - ${C[$k.fonts]} - ${C[$k.fontconfig]}))
     C[$p.all.layout]=${C[$k.layout]}
     for scope in all main; do
         k=$p.$scope
-        C[$k.start]=$((${C[$k.total]} - ${C[$k.controls]} - ${C[$k.translation]} - ${C[$k.fonts]} - ${C[$k.sheet]} -
+        C[$k.start]=$((${C[$k.total]} - ${C[$k.controls]} - ${C[$k.translation]} - ${C[$k.fonts]} -
+            ${C[$k.fontconfig]} - ${C[$k.sheet]} -
             ${C[$k.back]} - ${C[$k.previews]} - ${C[$k.icon]} - ${C[$k.style]} - ${C[$k.layout]}))
     done
 }
@@ -141,15 +160,18 @@ echo "instructions to the first frame, millions (callgrind); the extra is the ga
 echo
 echo "| part | game, all threads | game, main thread | labelled window | extra, all threads | share of the extra | extra on the main thread | share |"
 echo "|---|---|---|---|---|---|---|---|"
+# A share of a main-thread extra that is not above zero says nothing.
+mainShare() { if [ "$extraM" -gt 0 ]; then share "$1" "$extraM"; else echo "-"; fi; }
 row() {
     local title=$1 key=$2
     local ea=$((${C[game.all.$key]} - ${C[label.all.$key]})) em=$((${C[game.main.$key]} - ${C[label.main.$key]}))
     echo "| $title | $(m "${C[game.all.$key]}") | $(m "${C[game.main.$key]}") | $(m "${C[label.all.$key]}") |" \
-        "$(m $ea) | $(share $ea $extraA) | $(m $em) | $(share $em $extraM) |"
+        "$(m $ea) | $(share $ea $extraA) | $(m $em) | $(mainShare $em) |"
 }
 row "building the controls" controls
 row "Qt's Slovak translation" translation
-row "fonts" fonts
+row "Fontconfig's configuration (FcInit)" fontconfig
+row "fonts: Qt's font database, engines and glyphs" fonts
 row "picture: start-up sheet Kartix1.Bmp" sheet
 row "picture: back pozadie.bmp" back
 row "pictures: the three previews" previews
