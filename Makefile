@@ -103,12 +103,16 @@ $(BUILD_FUZZ)/CMakeCache.txt: | deps-fuzz
 # go to $(BUILD_FUZZ)/artifacts, new inputs to $(BUILD_FUZZ)/corpus. Paths are
 # absolute: the target works in a temporary folder of its own.
 fuzz: deps-fuzz $(BUILD_FUZZ)/CMakeCache.txt
-	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_savefile
-	mkdir -p $(BUILD_FUZZ)/corpus $(BUILD_FUZZ)/artifacts
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_savefile fuzz_picture
+	mkdir -p $(BUILD_FUZZ)/corpus $(BUILD_FUZZ)/corpus-picture $(BUILD_FUZZ)/artifacts
 	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    $(BUILD_FUZZ)/fuzz/fuzz_savefile -max_total_time=$(FUZZ_SECONDS) -max_len=65600 -timeout=10 \
 	    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=$(abspath $(BUILD_FUZZ))/artifacts/ \
 	    $(abspath $(BUILD_FUZZ))/corpus $(abspath fuzz/corpus)
+	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	    $(BUILD_FUZZ)/fuzz/fuzz_picture -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -timeout=10 \
+	    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=$(abspath $(BUILD_FUZZ))/artifacts/ \
+	    $(abspath $(BUILD_FUZZ))/corpus-picture $(abspath fuzz/corpus-picture)
 
 # Release at -O2, as the game ships; the benchmarks print a table of ratios
 # (min and median of repetitions interleaved at random), the script the

@@ -103,11 +103,13 @@ declare -A C
 parts() {
     local p=$1 scope files
     local main=("$WORK/$p.01.txt")
-    # The constructor's own part: less the fonts set up in it (from the run that
-    # counts it alone) and the pictures decoded in it on the main thread.
+    # The constructor's own part: less the fonts and Fontconfig's configuration
+    # set up in it (from the run that counts it alone) and the pictures decoded
+    # in it on the main thread.
     local controls=0
     if [ "$p" = game ]; then
         controls=$(($(cost 'TForm1::TForm1' "${main[@]}") - $(fonts "$WORK/ctor.01.txt") -
+            $(fontconfig "$WORK/ctor.01.txt") -
             $(cost 'TPlocha::setupNewGame' "${main[@]}") -
             $(cost '(anonymous namespace)::embeddedBmp' "${main[@]}")))
     fi

@@ -12,6 +12,7 @@
 //   loads again to the same board.
 // Needs no display: only QImage, no application object.
 
+#include "fuzzing.h"
 #include "hraunit.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
@@ -30,20 +31,10 @@
 
 namespace {
 
-void require(bool ok, const char *what) {
-    if (!ok) {
-        std::fprintf(stderr, "broken promise: %s\n", what);
-        std::abort();
-    }
-}
-
 // Folders and a board that live for the whole run: the working directory holds
 // only the pictures that line 5 may name; fuzz inputs go to another folder.
 struct Workspace {
-    // Every input is written to a file: memory-backed storage keeps that fast.
-    QTemporaryDir root{QFileInfo("/dev/shm").isWritable()
-                           ? "/dev/shm/project1-fuzz-XXXXXX"
-                           : QDir::tempPath() + "/project1-fuzz-XXXXXX"};
+    QTemporaryDir root{scratchTemplate(QStringLiteral("project1-fuzz"))};
     QString input;
     QString output;
     QImage image{902, 400, QImage::Format_RGB888};

@@ -636,6 +636,25 @@ private slots:
             "Riadok 5: Obrázok \"siroky.bmp\" sa nedá načítať: je príliš veľký, hlavička udáva "
             "20000 × 1 bodov");
         row(
+            "sheet far taller than the limit, rows top down",
+            [=](PictureFixture &) {
+                writeBytes("vysoky.bmp", bmpHeaderOnly(3, -2228226, 24));
+                writeBytes("hra.txt", joined(with(v, 5, "vysoky.bmp")));
+            },
+            "Riadok 5: Obrázok \"vysoky.bmp\" sa nedá načítať: je príliš veľký, hlavička udáva "
+            "3 × 2228226 bodov");
+        row(
+            "sheet whose header is cut short",
+            [=](PictureFixture &) {
+                // Qt decodes this one as 514 x 18 pixels of whatever lies past its end.
+                writeBytes("kratky.bmp",
+                           QByteArray::fromHex("424d4a000000000000003a000000280020000202"
+                                               "12000100180000"));
+                writeBytes("hra.txt", joined(with(v, 5, "kratky.bmp")));
+            },
+            "Riadok 5: Obrázok \"kratky.bmp\" sa nedá načítať: súbor je kratší, ako udáva "
+            "jeho hlavička");
+        row(
             "bomb header in the back",
             [=](PictureFixture &) {
                 writeBytes("pozadie.bmp", bmpHeaderOnly(5700, 5700, 32));

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -79,39 +80,82 @@ quint16 le16(const QByteArray &b, int at) {
     return quint16(uchar(b[at]) | uchar(b[at + 1]) << 8);
 }
 
-// How many bytes a BMP's header says the file holds, from where its pixels
-// start and how many bytes they take; 0 when the header does not tell (the
-// decoder then judges the file).
+// Whether Qt reads a BMP's information header of this size as Windows' (and
+// OS/2's second), with sides of 32 bits; any other size it reads as the old
+// header of 12 bytes, with sides of 16 bits.
+bool windowsHeader(quint32 infoSize) {
+    return infoSize == 40 || infoSize == 64 || infoSize == 108 || infoSize == 124;
+}
+
+// The size a BMP's header gives, rows counted whichever way they run (Qt
+// reports a top-down picture's height as negative, an invalid size); invalid
+// when the file does not hold the header.
+QSize bmpDeclaredSize(QFile &file) {
+    const QByteArray h = file.peek(14 + 40);
+    if (h.size() < 14 + 4)
+        return {};
+    const quint32 infoSize = le32(h, 14);
+    if (!windowsHeader(infoSize))
+        return h.size() < 14 + 12
+                   ? QSize()
+                   : QSize(std::abs(qint16(le16(h, 18))), std::abs(qint16(le16(h, 20))));
+    if (h.size() < 14 + 40)
+        return {};
+    const qint64 height = std::abs(qint64(qint32(le32(h, 22))));
+    return QSize(qint32(le32(h, 18)), int(std::min<qint64>(height, INT_MAX)));
+}
+
+// How many bytes a BMP's header says the file holds: its headers, the colour
+// masks and palette that follow them, and its pixels from where they start;
+// 0 when the file is too short to tell even the header's size (the decoder
+// then judges it). What lies past the end of a file cut short Qt would decode
+// as garbage.
 qint64 bmpDeclaredLength(QFile &file) {
     const QByteArray h = file.peek(14 + 40);
-    if (h.size() < 14 + 16)
+    if (h.size() < 14 + 4)
         return 0;
-    const qint64 pixelsAt = le32(h, 10);
     const quint32 infoSize = le32(h, 14);
+    const bool windows = windowsHeader(infoSize);
+    const qint64 headers = 14 + (windows ? qint64(infoSize) : 12);
+    if (headers > file.size())
+        return headers;
+    const qint64 pixelsAt = le32(h, 10);
     qint64 width = 0, height = 0;
     int bits = 0;
-    quint32 compression = 0, imageSize = 0;
-    if (infoSize == 12) { // OS/2 core header
-        width = le16(h, 18);
-        height = le16(h, 20);
+    quint32 compression = 0, imageSize = 0, colours = 0;
+    if (!windows) { // the old header, 16-bit sides, never compressed
+        width = qint16(le16(h, 18));
+        height = std::abs(qint16(le16(h, 20)));
         bits = le16(h, 24);
-    } else if (infoSize >= 40 && h.size() >= 14 + 40) {
+    } else {
         width = qint32(le32(h, 18));
         height = std::abs(qint64(qint32(le32(h, 22))));
         bits = le16(h, 28);
         compression = le32(h, 30);
         imageSize = le32(h, 34);
-    } else {
-        return 0;
+        colours = le32(h, 46);
     }
     constexpr quint32 plain = 0, bitFields = 3, alphaBitFields = 6;
+    // The masks a 40-byte header leaves to the bytes after it, then the
+    // palette of a picture of up to 8 bits a pixel: 3 bytes a colour after
+    // the 12-byte header, 4 after any other.
+    qint64 extras = 0;
+    if (infoSize == 40 && compression == bitFields)
+        extras += 12;
+    if (infoSize == 40 && compression == alphaBitFields)
+        extras += 16;
+    if (bits > 0 && bits <= 8)
+        extras += qint64(colours > 0 ? std::min<quint32>(colours, 256) : 1u << bits) *
+                  (infoSize == 12 ? 3 : 4);
+    qint64 pixelsEnd = 0;
     if (compression == plain || compression == bitFields || compression == alphaBitFields) {
-        if (width <= 0 || width > MaxSide || height > MaxSide || bits <= 0)
-            return 0; // refused by the size check or by the decoder
-        const qint64 rowBytes = (width * bits + 31) / 32 * 4;
-        return pixelsAt + rowBytes * height;
+        // Sides out of bounds are refused by the size check or by the decoder.
+        if (width > 0 && width <= MaxSide && height <= MaxSide && bits > 0 && bits <= 32)
+            pixelsEnd = pixelsAt + (width * bits + 31) / 32 * 4 * height;
+    } else {
+        pixelsEnd = pixelsAt + imageSize; // run-length coded: the header gives the size
     }
-    return pixelsAt + imageSize; // run-length coded: the header gives the size
+    return std::max(headers + extras, pixelsEnd);
 }
 
 // Opens a picture file for `reader` and checks all that can be judged before
@@ -126,16 +170,23 @@ void openPicture(const QString &fileName, QFile &file, QImageReader &reader) {
     const bool bmp = file.peek(2) == "BM";
     // Measured before the reader moves past the header.
     const qint64 declared = bmp ? bmpDeclaredLength(file) : 0;
+    const QSize declaredSize = bmp ? bmpDeclaredSize(file) : QSize();
     reader.setDevice(&file);
     reader.setFormat(bmp ? QByteArrayLiteral("bmp") : QByteArray());
     reader.setAutoDetectImageFormat(!bmp);
     // The header is read first: a picture far larger than any sheet or back is
     // refused before a pixel is decoded.
-    const QSize size = reader.size();
+    QSize size = declaredSize.isValid() ? declaredSize : reader.size();
+    // Qt gives a top-down BMP's height as negative.
+    if (bmp && size.height() < 0)
+        size.setHeight(size.height() == INT_MIN ? INT_MAX : -size.height());
     if (size.isValid()) {
         const QPixelFormat pixels = QImage::toPixelFormat(reader.imageFormat());
         const int bitsPerPixel = pixels.bitsPerPixel() > 0 ? int(pixels.bitsPerPixel()) : 32;
-        const qint64 decoded = qint64(size.width()) * size.height() * bitsPerPixel / 8;
+        // Any header's sides, up to 2^31 each, multiply without overflow; the
+        // bytes are capped far above the limit.
+        const double bytes = double(size.width()) * double(size.height()) * bitsPerPixel / 8;
+        const qint64 decoded = bytes < 0x1p62 ? qint64(bytes) : qint64(1) << 62;
         if (size.width() > MaxSide || size.height() > MaxSide || decoded > MaxDecodedBytes)
             throw PictureError(CannotReadPicture(
                 fileName, QStringLiteral("je príliš veľký, hlavička udáva %1 × %2 bodov (%3 MiB), "
