@@ -105,14 +105,15 @@ $(BUILD_FUZZ)/CMakeCache.txt: | deps-fuzz
 fuzz: deps-fuzz $(BUILD_FUZZ)/CMakeCache.txt
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_savefile fuzz_picture
 	mkdir -p $(BUILD_FUZZ)/corpus $(BUILD_FUZZ)/corpus-picture $(BUILD_FUZZ)/artifacts
-	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	    $(BUILD_FUZZ)/fuzz/fuzz_savefile -max_total_time=$(FUZZ_SECONDS) -max_len=65600 -timeout=10 \
-	    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=$(abspath $(BUILD_FUZZ))/artifacts/ \
-	    $(abspath $(BUILD_FUZZ))/corpus $(abspath fuzz/corpus)
-	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	    $(BUILD_FUZZ)/fuzz/fuzz_picture -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -timeout=10 \
-	    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=$(abspath $(BUILD_FUZZ))/artifacts/ \
-	    $(abspath $(BUILD_FUZZ))/corpus-picture $(abspath fuzz/corpus-picture)
+	$(call fuzz_run,fuzz_savefile,65600,corpus)
+	$(call fuzz_run,fuzz_picture,8192,corpus-picture)
+
+# One bounded run: target, longest input, corpus folder (grown in the build
+# folder, seeded from fuzz/).
+fuzz_run = QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	$(BUILD_FUZZ)/fuzz/$(1) -max_total_time=$(FUZZ_SECONDS) -max_len=$(2) -timeout=10 \
+	-rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=$(abspath $(BUILD_FUZZ))/artifacts/ \
+	$(abspath $(BUILD_FUZZ))/$(3) $(abspath fuzz/$(3))
 
 # Release at -O2, as the game ships; the benchmarks print a table of ratios
 # (min and median of repetitions interleaved at random), the script the

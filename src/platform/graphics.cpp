@@ -80,106 +80,111 @@ quint16 le16(const QByteArray &b, int at) {
     return quint16(uchar(b[at]) | uchar(b[at + 1]) << 8);
 }
 
-// Whether Qt reads a BMP's information header of this size as Windows' (and
-// OS/2's second), with sides of 32 bits; any other size it reads as the old
-// header of 12 bytes, with sides of 16 bits.
-bool windowsHeader(quint32 infoSize) {
-    return infoSize == 40 || infoSize == 64 || infoSize == 108 || infoSize == 124;
-}
-
-// The size a BMP's header gives, rows counted whichever way they run (Qt
-// reports a top-down picture's height as negative, an invalid size); invalid
-// when the file does not hold the header.
-QSize bmpDeclaredSize(QFile &file) {
-    const QByteArray h = file.peek(14 + 40);
-    if (h.size() < 14 + 4)
-        return {};
-    const quint32 infoSize = le32(h, 14);
-    if (!windowsHeader(infoSize))
-        return h.size() < 14 + 12
-                   ? QSize()
-                   : QSize(std::abs(qint16(le16(h, 18))), std::abs(qint16(le16(h, 20))));
-    if (h.size() < 14 + 40)
-        return {};
-    const qint64 height = std::abs(qint64(qint32(le32(h, 22))));
-    return QSize(qint32(le32(h, 18)), int(std::min<qint64>(height, INT_MAX)));
-}
-
-// How many bytes a BMP's header says the file holds: its headers, the colour
-// masks and palette that follow them, and its pixels from where they start;
-// 0 when the file is too short to tell even the header's size (the decoder
-// then judges it). What lies past the end of a file cut short Qt would decode
-// as garbage.
-qint64 bmpDeclaredLength(QFile &file) {
-    const QByteArray h = file.peek(14 + 40);
-    if (h.size() < 14 + 4)
-        return 0;
-    const quint32 infoSize = le32(h, 14);
-    const bool windows = windowsHeader(infoSize);
-    const qint64 headers = 14 + (windows ? qint64(infoSize) : 12);
-    if (headers > file.size())
-        return headers;
-    const qint64 pixelsAt = le32(h, 10);
-    qint64 width = 0, height = 0;
+// A BMP's headers as Qt reads them: an information header of 40, 64, 108 or
+// 124 bytes as Windows' (and OS/2's second), with sides of 32 bits; any other
+// as the old one of 12 bytes, with sides of 16 bits and no compression.
+struct BmpHeader {
+    // The bytes of the file header and the information header Qt reads; 0
+    // when the file is too short to tell.
+    qint64 headers = 0;
+    // Whether the file holds them; the fields below are read only then.
+    bool whole = false;
+    quint32 infoSize = 0;
+    qint64 pixelsAt = 0;
+    qint64 width = 0;
+    qint64 height = 0; // negative when the rows run top down
+    int planes = 0;
     int bits = 0;
-    quint32 compression = 0, imageSize = 0, colours = 0;
-    if (!windows) { // the old header, 16-bit sides, never compressed
-        width = qint16(le16(h, 18));
-        height = std::abs(qint16(le16(h, 20)));
-        bits = le16(h, 24);
+    quint32 compression = 0;
+    quint32 imageSize = 0;
+    quint32 colours = 0;
+};
+
+// The headers of the BMP at the file's position, which stays where it is.
+BmpHeader peekBmpHeader(QFile &file) {
+    BmpHeader b;
+    const QByteArray h = file.peek(14 + 40);
+    if (h.size() < 14 + 4)
+        return b;
+    b.infoSize = le32(h, 14);
+    const bool windows =
+        b.infoSize == 40 || b.infoSize == 64 || b.infoSize == 108 || b.infoSize == 124;
+    b.headers = 14 + (windows ? qint64(b.infoSize) : 12);
+    // Of a longer header only its first 40 bytes are needed here.
+    b.whole = b.headers <= file.size() && h.size() >= std::min<qint64>(b.headers, 14 + 40);
+    if (!b.whole)
+        return b;
+    b.pixelsAt = le32(h, 10);
+    if (windows) {
+        b.width = qint32(le32(h, 18));
+        b.height = qint32(le32(h, 22));
+        b.planes = le16(h, 26);
+        b.bits = le16(h, 28);
+        b.compression = le32(h, 30);
+        b.imageSize = le32(h, 34);
+        b.colours = le32(h, 46);
     } else {
-        width = qint32(le32(h, 18));
-        height = std::abs(qint64(qint32(le32(h, 22))));
-        bits = le16(h, 28);
-        compression = le32(h, 30);
-        imageSize = le32(h, 34);
-        colours = le32(h, 46);
+        b.width = qint16(le16(h, 18));
+        b.height = qint16(le16(h, 20));
+        b.planes = le16(h, 22);
+        b.bits = le16(h, 24);
     }
+    return b;
+}
+
+// How many bytes the headers say the file holds: the headers, the colour
+// masks and palette that follow them, and the pixels from where they start;
+// 0 when the file is too short to tell (the decoder then judges it).
+qint64 declaredLength(const BmpHeader &b) {
+    if (!b.whole)
+        return b.headers;
     constexpr quint32 plain = 0, bitFields = 3, alphaBitFields = 6;
     // The masks a 40-byte header leaves to the bytes after it, then the
     // palette of a picture of up to 8 bits a pixel: 3 bytes a colour after
     // the 12-byte header, 4 after any other.
     qint64 extras = 0;
-    if (infoSize == 40 && compression == bitFields)
+    if (b.infoSize == 40 && b.compression == bitFields)
         extras += 12;
-    if (infoSize == 40 && compression == alphaBitFields)
+    if (b.infoSize == 40 && b.compression == alphaBitFields)
         extras += 16;
-    if (bits > 0 && bits <= 8)
-        extras += qint64(colours > 0 ? std::min<quint32>(colours, 256) : 1u << bits) *
-                  (infoSize == 12 ? 3 : 4);
+    if (b.bits > 0 && b.bits <= 8)
+        extras += qint64(b.colours > 0 ? std::min<quint32>(b.colours, 256) : 1u << b.bits) *
+                  (b.infoSize == 12 ? 3 : 4);
+    const qint64 rows = std::abs(b.height);
     qint64 pixelsEnd = 0;
-    if (compression == plain || compression == bitFields || compression == alphaBitFields) {
+    if (b.compression == plain || b.compression == bitFields || b.compression == alphaBitFields) {
         // Sides out of bounds are refused by the size check or by the decoder.
-        if (width > 0 && width <= MaxSide && height <= MaxSide && bits > 0 && bits <= 32)
-            pixelsEnd = pixelsAt + (width * bits + 31) / 32 * 4 * height;
+        if (b.width > 0 && b.width <= MaxSide && rows <= MaxSide && b.bits > 0 && b.bits <= 32)
+            pixelsEnd = b.pixelsAt + (b.width * b.bits + 31) / 32 * 4 * rows;
     } else {
-        pixelsEnd = pixelsAt + imageSize; // run-length coded: the header gives the size
+        pixelsEnd = b.pixelsAt + b.imageSize; // run-length coded: the header gives the size
     }
-    return std::max(headers + extras, pixelsEnd);
+    return std::max(b.headers + extras, pixelsEnd);
 }
 
 // Opens a picture file for `reader` and checks all that can be judged before
 // decoding: a regular file, a size within bounds, a BMP as long as its header
-// says. Throws PictureError naming the file.
-void openPicture(const QString &fileName, QFile &file, QImageReader &reader) {
+// says. Throws PictureError naming the file. Returns a BMP's headers (none for
+// another format).
+BmpHeader openPicture(const QString &fileName, QFile &file, QImageReader &reader) {
     const QString path = ResolveFileName(fileName);
     if (const QString why = OpenRegularFile(file, path); !why.isEmpty())
         throw PictureError(CannotReadPicture(fileName, why));
     // A BMP goes straight to Qt's own reader: letting it guess the format asks
     // every image plugin, which loads them all (and libjpeg) at start-up.
     const bool bmp = file.peek(2) == "BM";
-    // Measured before the reader moves past the header.
-    const qint64 declared = bmp ? bmpDeclaredLength(file) : 0;
-    const QSize declaredSize = bmp ? bmpDeclaredSize(file) : QSize();
+    // Read before the reader moves past the headers.
+    const BmpHeader header = bmp ? peekBmpHeader(file) : BmpHeader();
     reader.setDevice(&file);
     reader.setFormat(bmp ? QByteArrayLiteral("bmp") : QByteArray());
     reader.setAutoDetectImageFormat(!bmp);
     // The header is read first: a picture far larger than any sheet or back is
-    // refused before a pixel is decoded.
-    QSize size = declaredSize.isValid() ? declaredSize : reader.size();
-    // Qt gives a top-down BMP's height as negative.
-    if (bmp && size.height() < 0)
-        size.setHeight(size.height() == INT_MIN ? INT_MAX : -size.height());
+    // refused before a pixel is decoded. A BMP's sides are its header's, rows
+    // counted whichever way they run (Qt gives a top-down picture's height as
+    // negative, a size that is not valid).
+    const QSize size = header.whole ? QSize(int(header.width),
+                                            int(std::min<qint64>(std::abs(header.height), INT_MAX)))
+                                    : reader.size();
     if (size.isValid()) {
         const QPixelFormat pixels = QImage::toPixelFormat(reader.imageFormat());
         const int bitsPerPixel = pixels.bitsPerPixel() > 0 ? int(pixels.bitsPerPixel()) : 32;
@@ -197,13 +202,15 @@ void openPicture(const QString &fileName, QFile &file, QImageReader &reader) {
                               .arg(MaxSide)
                               .arg(MaxDecodedBytes / (1024 * 1024))));
     }
-    // Qt decodes a cut BMP without a word, the missing rows left blank.
-    if (declared > file.size())
+    // Qt decodes a cut BMP without a word, the missing rows left blank, and
+    // what lies past the end of a header cut short as garbage.
+    if (const qint64 declared = declaredLength(header); declared > file.size())
         throw PictureError(CannotReadPicture(
             fileName, QStringLiteral("súbor je kratší, ako udáva jeho hlavička (má %1 "
                                      "bajtov, hlavička udáva %2)")
                           .arg(file.size())
                           .arg(declared)));
+    return header;
 }
 
 // A BMP of 24 bits per pixel, uncompressed, with the common 40-byte header:
@@ -211,43 +218,32 @@ void openPicture(const QString &fileName, QFile &file, QImageReader &reader) {
 // format, the bytes of each pixel turned from blue-green-red; Qt's reader
 // would take each pixel through 32 bits and a conversion that it hands to
 // its thread pool. Any other BMP, and every other format, goes to Qt.
-// `file` has passed openPicture. Returns false, having read nothing, when the
-// picture is not of that kind; throws PictureError naming fileName when a row
-// cannot be read.
-bool readPlainBmp(const QString &fileName, QFile &file, QImage &image) {
-    // The header from the start of the file, wherever Qt's reader left it;
-    // a picture of another kind leaves the file where it was.
-    const qint64 at = file.pos();
-    const auto other = [&] {
-        file.seek(at);
+// `b` is what openPicture gave for `file`. Returns false, having read nothing,
+// when the picture is not of that kind; throws PictureError naming fileName
+// when a row cannot be read.
+bool readPlainBmp(const QString &fileName, QFile &file, const BmpHeader &b, QImage &image) {
+    const qint64 rows = std::abs(b.height);
+    const qint64 rowBytes = (b.width * 24 + 31) / 32 * 4;
+    if (!b.whole || b.infoSize != 40 || b.planes != 1 || b.bits != 24 || b.compression != 0 ||
+        b.width <= 0 || b.width > MaxSide || rows == 0 || rows > MaxSide || b.pixelsAt < 14 + 40 ||
+        b.pixelsAt + rowBytes * rows > file.size())
         return false;
+    QImage picture(int(b.width), int(rows), Opaque);
+    if (picture.isNull())
+        return false;
+    const auto cannotRead = [&] {
+        return PictureError(CannotReadPicture(fileName, QStringLiteral("chyba pri čítaní súboru")));
     };
-    if (!file.seek(0))
-        return other();
-    const QByteArray h = file.read(14 + 40);
-    if (h.size() < 14 + 40 || !h.startsWith("BM") || le32(h, 14) != 40 || le16(h, 26) != 1 ||
-        le16(h, 28) != 24 || le32(h, 30) != 0)
-        return other();
-    const qint64 pixelsAt = le32(h, 10);
-    const qint64 width = qint32(le32(h, 18));
-    const qint64 height = qint32(le32(h, 22));
-    const qint64 rows = std::abs(height);
-    const qint64 rowBytes = (width * 24 + 31) / 32 * 4;
-    if (width <= 0 || width > MaxSide || rows == 0 || rows > MaxSide || pixelsAt < 14 + 40 ||
-        pixelsAt + rowBytes * rows > file.size())
-        return other();
-    QImage picture(int(width), int(rows), Opaque);
-    if (picture.isNull() || !file.seek(pixelsAt))
-        return other();
+    if (!file.seek(b.pixelsAt))
+        throw cannotRead();
     QByteArray row(rowBytes, Qt::Uninitialized);
     for (qint64 i = 0; i < rows; ++i) {
         if (file.read(row.data(), rowBytes) != rowBytes)
-            throw PictureError(
-                CannotReadPicture(fileName, QStringLiteral("chyba pri čítaní súboru")));
+            throw cannotRead();
         // Rows run from the bottom up unless the height is negative.
-        uchar *to = picture.scanLine(int(height > 0 ? rows - 1 - i : i));
+        uchar *to = picture.scanLine(int(b.height > 0 ? rows - 1 - i : i));
         const auto *from = reinterpret_cast<const uchar *>(row.constData());
-        for (qint64 x = 0; x < width; ++x, from += 3, to += 3) {
+        for (qint64 x = 0; x < b.width; ++x, from += 3, to += 3) {
             to[0] = from[2];
             to[1] = from[1];
             to[2] = from[0];
@@ -262,8 +258,8 @@ bool readPlainBmp(const QString &fileName, QFile &file, QImage &image) {
 TBitmap TBitmap::LoadFromFile(const QString &fileName) {
     QFile file;
     QImageReader reader;
-    openPicture(fileName, file, reader);
-    if (QImage image; readPlainBmp(fileName, file, image))
+    const BmpHeader header = openPicture(fileName, file, reader);
+    if (QImage image; readPlainBmp(fileName, file, header, image))
         return TBitmap(std::move(image));
     // A second guard for formats whose header tells no size.
     reader.setAllocationLimit(int(MaxDecodedBytes / (1024 * 1024)));

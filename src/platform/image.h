@@ -12,6 +12,10 @@
 
 namespace platform {
 
+// A white picture of `size` logical pixels at device pixel ratio `scale`: what
+// a retained picture starts as. Safe off the main thread.
+QImage BlankPicture(const QSize &size, qreal scale);
+
 // A picture control. The board picture keeps one retained bitmap, made on the
 // first Canvas() request as large as the control is then, and shows it at
 // natural size from the top-left corner, clipped to the control's width.
@@ -22,10 +26,6 @@ namespace platform {
 // window's device pixel ratio in pixels; when the window comes to a screen of
 // another ratio it is made anew, blank, at that ratio and scaleChanged asks its
 // owner to draw it again.
-// A white picture of `size` logical pixels at device pixel ratio `scale`: what
-// a retained picture starts as. Safe off the main thread.
-QImage BlankPicture(const QSize &size, qreal scale);
-
 class TImage : public QWidget {
     Q_OBJECT
 
