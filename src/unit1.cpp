@@ -68,6 +68,9 @@ QIcon applicationIcon(platform::DecodeAhead &decodeAhead) {
     return platform::IconFromFiles(std::move(files), 64, &decodeAhead);
 }
 
+// The columns of the board the window starts with.
+constexpr int32_t StartUpColumns = 5;
+
 // The pause after a pair and the seconds allowed per turn of a level; other
 // levels leave both as they are.
 void applyLevel(int32_t uroven, int32_t &cas, int32_t &interval) {
@@ -175,12 +178,15 @@ TForm1::TForm1(platform::Prompts &prompts, QWidget *parent) : QWidget(parent), p
             decodeAhead_.Start([path = QStringLiteral(":/previews/preview%1.bmp").arg(i + 1)] {
                 return embeddedBmp(path);
             });
-    startUpBoard_ = decodeAhead_.Start(
-        [] { return TPlocha::setupNewGame(5, 1000, 1, QStringLiteral("Kartix1.Bmp")); });
+    startUpBoard_ = decodeAhead_.Start([] {
+        return TPlocha::setupNewGame(StartUpColumns, 1000, 1, QStringLiteral("Kartix1.Bmp"));
+    });
+    // Only the part of the board picture the start-up board covers; the rest
+    // is made when a larger board is drawn.
     startUpPicture_ = decodeAhead_.Start(
-        [size = Form1Layout::Find("Image4").geometry.size(), scale = devicePixelRatioF()] {
-            return platform::BlankPicture(size, scale);
-        });
+        [size =
+             QSize(StartUpColumns * TPlocha::Bunka, Form1Layout::Find("Image4").geometry.height()),
+         scale = devicePixelRatioF()] { return platform::BlankPicture(size, scale); });
 
     setObjectName(QString::fromLatin1(Form1Layout::Caption));
     setWindowTitle(QString::fromLatin1(Form1Layout::Caption));
@@ -394,8 +400,8 @@ void TForm1::FormCreate() {
     RadioButton3->setChecked(true);
     RadioButton6->setChecked(true);
     // The board picture is taken here, as wide as Image4 is now (902 pixels),
-    // whether or not the board can be built on it; it was made white while
-    // the controls were built.
+    // whether or not the board can be built on it; the start-up board's part
+    // of it was made white while the controls were built.
     platform::TCanvas *canvas = Image4->Canvas(startUpPicture_.get());
     // A 5-column game on "Kartix1.Bmp", decoded since the window began;
     // throws the error of the picture that could not be read.

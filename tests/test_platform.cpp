@@ -346,6 +346,42 @@ private slots:
         QCOMPARE(QColor(shown.pixel(400, 200)), QColor(Qt::white));
     }
 
+    // A picture handed over in part: white past the part until drawn there,
+    // and what was drawn stays when the rest is made.
+    void imageTakesPictureMadeInPart() {
+        QWidget window;
+        window.resize(1000, 500);
+        TImage image(&window);
+        image.setGeometry(0, 0, 902, 400);
+        platform::TCanvas *canvas = image.Canvas(platform::BlankPicture(QSize(500, 400), 1));
+        canvas->SetBrushColor(Qt::blue);
+        canvas->FillRect(QRect(0, 0, 10, 10));
+        canvas->SetBrushColor(Qt::black);
+        canvas->FillRect(QRect(0, 0, 500, 400).adjusted(490, 390, 0, 0));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage before = image.grab().toImage();
+        QCOMPARE(QColor(before.pixel(5, 5)), QColor(Qt::blue));
+        QCOMPARE(QColor(before.pixel(495, 395)), QColor(Qt::black));
+        QCOMPARE(QColor(before.pixel(700, 200)), QColor(Qt::white));
+
+        canvas->SetBrushColor(Qt::red);
+        canvas->Rectangle(850, 0, 902, 400);
+        const QImage &picture = image.Picture();
+        QCOMPARE(picture.size(), QSize(902, 400));
+        QCOMPARE(QColor(picture.pixel(5, 5)), QColor(Qt::blue));
+        QCOMPARE(QColor(picture.pixel(495, 395)), QColor(Qt::black));
+        QCOMPARE(QColor(picture.pixel(700, 200)), QColor(Qt::white));
+        QCOMPARE(QColor(picture.pixel(860, 10)), QColor(Qt::red));
+        QCOMPARE(image.grab().toImage(), picture.convertToFormat(before.format()));
+
+        // A part of another height is no part of this picture.
+        TImage other;
+        other.resize(902, 400);
+        other.Canvas(platform::BlankPicture(QSize(500, 300), 1));
+        QCOMPARE(other.Picture().size(), QSize(902, 400));
+    }
+
     void imageRepaintsOnlyWhatChanged() {
         TImage image;
         image.resize(902, 400);

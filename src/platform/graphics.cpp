@@ -278,7 +278,13 @@ TBitmap TBitmap::LoadFromFile(const QString &fileName) {
 }
 
 QRect TCanvas::bounds() const {
-    return QRect(QPoint(0, 0), target_->deviceIndependentSize().toSize());
+    return QRect(QPoint(0, 0), size_.isValid() ? size_ : target_->deviceIndependentSize().toSize());
+}
+
+void TCanvas::reach(const QRect &rect) {
+    if (makeWhole_ && !rect.isEmpty() &&
+        rect.right() >= int(target_->deviceIndependentSize().width()))
+        makeWhole_();
 }
 
 void TCanvas::changed(const QRect &rect) {
@@ -315,6 +321,7 @@ void TCanvas::Draw(int x, int y, const TBitmap &bitmap) {
     const QRect placed = QRect(x, y, bitmap.Width(), bitmap.Height()) & bounds();
     if (placed.isEmpty())
         return;
+    reach(placed);
     // The picture's corners on the surface's own pixels.
     const qreal scale = Scale();
     const QPoint from(qRound(x * scale), qRound(y * scale));
@@ -352,6 +359,7 @@ void TCanvas::Draw(int x, int y, const TBitmap &bitmap) {
 }
 
 void TCanvas::FillRect(const QRect &rect) {
+    reach(rect & bounds());
     {
         QPainter painter(target_);
         painter.fillRect(rect, brush_);
@@ -363,6 +371,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     const QRect rect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1));
     if (rect.isEmpty())
         return;
+    reach(rect & bounds());
     {
         // A one-pixel outline in the pen colour around a brush-coloured inside,
         // made of two solid fills: on a 24-bit surface a stroked outline goes

@@ -54,6 +54,12 @@ private:
 class TCanvas {
 public:
     explicit TCanvas(QImage *target) : target_(target) {}
+    // A surface of `size` logical pixels over a picture that may hold only its
+    // left part so far, white past it: `makeWhole` is asked to make the
+    // picture the whole surface, white where it held nothing, before anything
+    // is drawn past that part.
+    TCanvas(QImage *target, QSize size, std::function<void()> makeWhole)
+        : target_(target), size_(size), makeWhole_(std::move(makeWhole)) {}
 
     // The picture's device pixel ratio.
     qreal Scale() const { return target_->devicePixelRatio(); }
@@ -79,8 +85,12 @@ public:
 private:
     void changed(const QRect &rect);
     QRect bounds() const;
+    // Makes the picture whole when `rect` reaches past the part it holds.
+    void reach(const QRect &rect);
 
     QImage *target_;
+    QSize size_; // the surface's, when the picture may hold only a part
+    std::function<void()> makeWhole_;
     QColor brush_ = Qt::white;
     QColor pen_ = Qt::black;
 };

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <cstring>
 
 namespace platform {
 
@@ -25,10 +26,12 @@ TCanvas *TImage::Canvas() {
 TCanvas *TImage::Canvas(QImage blank) {
     if (!canvas_) {
         const qreal scale = devicePixelRatioF();
-        const bool fits =
-            blank.devicePixelRatio() == scale && blank.deviceIndependentSize().toSize() == size();
+        const QSize part = blank.deviceIndependentSize().toSize();
+        const bool fits = !blank.isNull() && blank.devicePixelRatio() == scale &&
+                          part.height() == height() && part.width() <= width();
         picture_ = fits ? std::move(blank) : BlankPicture(size(), scale);
-        canvas_ = std::make_unique<TCanvas>(&picture_);
+        canvasSize_ = size();
+        canvas_ = std::make_unique<TCanvas>(&picture_, canvasSize_, [this] { makeWhole(); });
         canvas_->OnChange = [this](const QRect &rect) {
             changed_ += rect;
             update(rect);
@@ -36,6 +39,21 @@ TCanvas *TImage::Canvas(QImage blank) {
         };
     }
     return canvas_.get();
+}
+
+const QImage &TImage::Picture() const {
+    makeWhole();
+    return picture_;
+}
+
+void TImage::makeWhole() const {
+    if (!canvas_ || picture_.deviceIndependentSize().toSize() == canvasSize_)
+        return;
+    QImage whole = BlankPicture(canvasSize_, picture_.devicePixelRatio());
+    const qsizetype rowBytes = qsizetype(picture_.width()) * (picture_.depth() / 8);
+    for (int row = 0; row < picture_.height(); ++row)
+        std::memcpy(whole.scanLine(row), picture_.constScanLine(row), size_t(rowBytes));
+    picture_ = std::move(whole);
 }
 
 void TImage::SetPicture(const QImage &picture, std::function<QImage()> readDouble) {
@@ -57,7 +75,7 @@ void TImage::RepaintChanged() {
 void TImage::followScale() {
     const qreal scale = devicePixelRatioF();
     if (canvas_ && picture_.devicePixelRatio() != scale) {
-        picture_ = BlankPicture(picture_.deviceIndependentSize().toSize(), scale);
+        picture_ = BlankPicture(canvasSize_, scale);
         changed_ = QRegion();
         update();
         emit scaleChanged();
@@ -89,6 +107,14 @@ void TImage::paintEvent(QPaintEvent *event) {
     const qreal ratio = shown.devicePixelRatio();
     const QRect area =
         event->rect().intersected(QRect(QPoint(0, 0), shown.deviceIndependentSize().toSize()));
+    if (canvas_) {
+        // Past the part of the picture made so far it is white.
+        const int made = int(picture_.deviceIndependentSize().width());
+        const QRect white =
+            event->rect() & QRect(made, 0, canvasSize_.width() - made, canvasSize_.height());
+        if (!white.isEmpty())
+            painter.fillRect(white, Qt::white);
+    }
     if (ratio == 1) {
         painter.drawImage(area.topLeft(), shown, area);
         return;

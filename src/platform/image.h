@@ -16,9 +16,11 @@ namespace platform {
 // a retained picture starts as. Safe off the main thread.
 QImage BlankPicture(const QSize &size, qreal scale);
 
-// A picture control. The board picture keeps one retained bitmap, made on the
-// first Canvas() request as large as the control is then, and shows it at
-// natural size from the top-left corner, clipped to the control's width.
+// A picture control. The board picture keeps one retained bitmap, as large as
+// the control is at the first Canvas() request, and shows it at natural size
+// from the top-left corner, clipped to the control's width. A bitmap handed to
+// that request may hold only its left part: the rest is white and is made
+// only when something is drawn there or the whole picture is asked for.
 // Previews use SetPicture to show a fixed image the same way. What the canvas
 // changes waits, as a region, for the next paint.
 //
@@ -36,9 +38,11 @@ public:
     // The canvas of the retained picture; the first call creates the picture.
     TCanvas *Canvas();
     // The same, the first call taking `blank`, made ahead by BlankPicture for
-    // this control's size and ratio; one that does not fit them is dropped.
+    // this control's ratio and height and at most its width: the picture's
+    // left part. One that does not fit them is dropped.
     TCanvas *Canvas(QImage blank);
-    const QImage &Picture() const { return picture_; }
+    // The whole picture.
+    const QImage &Picture() const;
     // `readDouble` gives the same picture at twice the size, for screens above
     // scale 1; it is called only there, once, and a null or wrongly sized
     // answer leaves the picture scaled instead.
@@ -70,8 +74,13 @@ protected:
 private:
     // Makes the retained picture anew at the window's ratio if that changed.
     void followScale();
+    // Makes the retained picture as large as its canvas, white past the part
+    // it held.
+    void makeWhole() const;
 
-    QImage picture_;
+    // The retained picture may hold only the left part of the canvas so far.
+    mutable QImage picture_;
+    QSize canvasSize_;
     std::function<QImage()> readDouble_;
     QImage double_; // the preview's, once read
     std::unique_ptr<TCanvas> canvas_;
