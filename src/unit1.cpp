@@ -6,6 +6,7 @@
 #include "platform/decodeahead.h"
 #include "platform/dialogs.h"
 #include "platform/errordisplay.h"
+#include "platform/groupboxstyle.h"
 #include "platform/icon.h"
 #include "unit1_layout.h"
 
@@ -191,10 +192,12 @@ TForm1::TForm1(platform::Prompts &prompts, QWidget *parent) : QWidget(parent), p
     setObjectName(QString::fromLatin1(Form1Layout::Caption));
     setWindowTitle(QString::fromLatin1(Form1Layout::Caption));
     setWindowIcon(applicationIcon(decodeAhead_));
-    // Needed by the style's first paint.
-    decodeAhead_.Start(platform::LoadImagePlugins);
     move(Form1Layout::Position);
     resize(Form1Layout::ClientSize);
+
+    // The group boxes' frames are drawn without loading every image plugin.
+    groupBoxStyle_ = new platform::GroupBoxStyle;
+    groupBoxStyle_->setParent(this); // the window owns it
 
     // Parents before children, as the layout lists them.
     Panel1 = place<platform::TPanel>("Panel1");
@@ -281,6 +284,8 @@ template <typename W> W *TForm1::place(std::string_view name) {
     Q_ASSERT(parent);
     W *control = new W(parent); // the parent owns it
     control->setObjectName(fromView(entry.name));
+    if constexpr (std::is_base_of_v<QGroupBox, W>)
+        control->setStyle(groupBoxStyle_);
 
     QRect geometry = entry.geometry;
     if (qobject_cast<QGroupBox *>(parent))

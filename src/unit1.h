@@ -119,10 +119,9 @@ protected:
 
 private:
     platform::Prompts &prompts_;
-    // Decodes the start-up pictures while the window is built, and loads
-    // Qt's image plugins for the style's first paint while it is shown; the
-    // window does not wait for that to end.
+    // Decodes the start-up pictures while the window is built.
     platform::DecodeAhead decodeAhead_;
+    QStyle *groupBoxStyle_ = nullptr; // the group boxes', owned by the window
     // The start-up board's pictures, decoded while the window is built, and
     // the white picture it is drawn on.
     std::future<BoardSetup> startUpBoard_;

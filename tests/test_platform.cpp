@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/errordisplay.h"
 #include "platform/errors.h"
+#include "platform/groupboxstyle.h"
 #include "platform/image.h"
 #include "platform/timer.h"
 #include "platform/turngate.h"
@@ -13,9 +14,11 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <stdexcept>
@@ -344,6 +347,34 @@ private slots:
         QCOMPARE(QColor(shown.pixel(5, 5)), QColor(Qt::blue));
         QCOMPARE(QColor(shown.pixel(899, 399)), QColor(Qt::red));
         QCOMPARE(QColor(shown.pixel(400, 200)), QColor(Qt::white));
+    }
+
+    // Group boxes look exactly as Fusion draws them, with or without a title.
+    void groupBoxStyleDrawsFusionsFrame_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("checkable");
+        QTest::newRow("titled") << QStringLiteral("Výber kariet") << false;
+        QTest::newRow("untitled") << QString() << false;
+        QTest::newRow("checkable, untitled") << QString() << true;
+    }
+    void groupBoxStyleDrawsFusionsFrame() {
+        QFETCH(QString, title);
+        QFETCH(bool, checkable);
+        std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        platform::GroupBoxStyle ours(QStyleFactory::create(QStringLiteral("Fusion")));
+        const auto shot = [&](QStyle *style) {
+            QGroupBox box(title);
+            box.setCheckable(checkable);
+            box.setStyle(style);
+            box.resize(192, 103);
+            return box.grab().toImage();
+        };
+        const QImage expected = shot(fusion.get());
+        QSet<QRgb> colours;
+        for (int y = 0; y < expected.height(); ++y)
+            colours << expected.pixel(expected.width() / 2, y);
+        QVERIFY(colours.size() > 2); // a frame is drawn, in its shades
+        QCOMPARE(shot(&ours), expected);
     }
 
     // A picture handed over in part: white past the part until drawn there,

@@ -1,7 +1,5 @@
 #include "platform/decodeahead.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <fontconfig/fontconfig.h>
 
 namespace platform {
@@ -40,15 +38,6 @@ void DecodeAhead::run() {
         // A packaged task: what the decode throws goes to its future.
         job();
     }
-}
-
-void LoadImagePlugins() {
-    // Asked about a PNG with guessing on, Qt asks every plugin before its own
-    // reader; an empty buffer gives them nothing to read.
-    QBuffer nothing;
-    nothing.open(QIODevice::ReadOnly);
-    QImageReader reader(&nothing, "png");
-    reader.canRead();
 }
 
 void ReadFontConfiguration() {

@@ -46,12 +46,6 @@ private:
     bool running_ = false;
 };
 
-// Loads every image plugin Qt has. A read that leaves the format to Qt asks
-// each plugin whether it can read the picture, loading them all; the style
-// reads its own pictures so while it paints the first frame. Safe off the main
-// thread: Qt hands each plugin to the main thread as it loads it.
-void LoadImagePlugins();
-
 // Reads the system's font configuration: Fontconfig's files, the larger part
 // of what the first caption measured costs. Fontconfig sets itself up once for
 // the whole process, so this may run on another thread while the application

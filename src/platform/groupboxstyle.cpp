@@ -1,0 +1,35 @@
+#include "platform/groupboxstyle.h"
+
+#include <QGroupBox>
+#include <QImageReader>
+#include <QStyleOption>
+#include <qdrawutil.h>
+
+namespace platform {
+
+void GroupBoxStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
+                                  QPainter *painter, const QWidget *widget) const {
+    if (element != PE_FrameGroupBox || baseStyle()->name() != QLatin1String("fusion")) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    if (frame_.isNull()) {
+        QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/"
+                                           "fusion_groupbox.png"),
+                            "png");
+        reader.setAutoDetectImageFormat(false);
+        frame_ = QPixmap::fromImage(reader.read());
+    }
+    // Fusion's own frame: below the title, or a small margin where the box
+    // has neither title nor check box.
+    constexpr int TopMargin = 3;
+    const auto *box = qobject_cast<const QGroupBox *>(widget);
+    const int top =
+        box && !box->isCheckable() && box->title().isEmpty()
+            ? TopMargin
+            : qMax(pixelMetric(PM_ExclusiveIndicatorHeight), option->fontMetrics.height()) +
+                  TopMargin;
+    qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6), frame_);
+}
+
+} // namespace platform
