@@ -1,5 +1,7 @@
 #include "platform/groupboxstyle.h"
 
+#include "platform/paintbands.h"
+
 #include <QGroupBox>
 #include <QImageReader>
 #include <QStyleOption>
@@ -29,7 +31,9 @@ void GroupBoxStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *
             ? TopMargin
             : qMax(pixelMetric(PM_ExclusiveIndicatorHeight), option->fontMetrics.height()) +
                   TopMargin;
-    qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6), frame_);
+    const QRect frame = option->rect.adjusted(0, top, 0, 0);
+    PaintInBands(*painter, frame,
+                 [&] { qDrawBorderPixmap(painter, frame, QMargins(6, 6, 6, 6), frame_); });
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/image.h"
 
+#include "platform/paintbands.h"
+
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -115,17 +117,26 @@ void TImage::paintEvent(QPaintEvent *event) {
         if (!white.isEmpty())
             painter.fillRect(white, Qt::white);
     }
-    if (ratio == 1) {
-        painter.drawImage(area.topLeft(), shown, area);
+    const auto draw = [&](const QRect &part) {
+        if (ratio == 1)
+            painter.drawImage(part.topLeft(), shown, part);
+        else
+            painter.drawImage(QRectF(part), shown,
+                              QRectF(part.x() * ratio, part.y() * ratio, part.width() * ratio,
+                                     part.height() * ratio));
+    };
+    // Pixel for pixel where the picture has the screen's ratio, smoothly scaled
+    // where it has not (a preview's double at 1.5): that in one draw, whose
+    // filter reads across the whole area.
+    if (ratio != 1 && ratio != devicePixelRatioF()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        draw(area);
         return;
     }
-    // Pixel for pixel where the picture has the screen's ratio, smoothly scaled
-    // where it has not (a preview's double at 1.5).
-    if (ratio != devicePixelRatioF())
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(
-        QRectF(area), shown,
-        QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
+    // In bands, each its own part of the picture (see PaintInBands).
+    const int band = PaintBandHeight(devicePixelRatioF());
+    for (int y = area.top(); y <= area.bottom(); y += band)
+        draw(QRect(area.left(), y, area.width(), std::min(band, area.bottom() + 1 - y)));
 }
 
 void TImage::mousePressEvent(QMouseEvent *event) {
