@@ -13,8 +13,11 @@
 #                          less Fontconfig's configuration
 #   pictures               the start-up sheet, the back, the three previews and
 #                          the window's icon, each read and decoded; and the
-#                          style's own (QPixmap::load) with the image plugins
-#                          Qt loads for it (or ahead, platform::LoadImagePlugins)
+#                          style's own, Fusion's group-box frame: QPixmap::load
+#                          with the image plugins Qt loads to ask each about it
+#                          (older builds loaded them ahead in
+#                          platform::LoadImagePlugins); the game reads it as a
+#                          PNG (fusionGroupBoxFrame), asking no plugin
 #   layout and first paint the rest of main() after QApplication: sizes, text
 #                          layout, showing the window and painting it
 #   start and other threads  the process before main(), QApplication, and Qt's
@@ -133,7 +136,8 @@ parts() {
         C[$k.translation]=$(cost 'platform::useSlovakQtTexts' "${files[@]}")
         # What the style reads to paint (Fusion's group-box frame), with the
         # image plugins Qt loads to ask each whether it reads that picture.
-        C[$k.style]=$(($(cost 'QPixmap::load' "${files[@]}") + $(cost 'platform::LoadImagePlugins' "${files[@]}")))
+        C[$k.style]=$(($(cost 'QPixmap::load' "${files[@]}") + $(cost 'platform::LoadImagePlugins' "${files[@]}") +
+            $(cost 'platform::(anonymous namespace)::fusionGroupBoxFrame' "${files[@]}")))
         C[$k.fonts]=$(fonts "${files[@]}")
         C[$k.fontconfig]=$(fontconfig "${files[@]}")
         C[$k.controls]=$controls

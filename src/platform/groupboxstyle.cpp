@@ -9,19 +9,26 @@
 
 namespace platform {
 
+namespace {
+
+// Fusion's group-box frame, read as the PNG it is: no plugin is asked.
+QPixmap fusionGroupBoxFrame() {
+    QImageReader reader(
+        QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+} // namespace
+
 void GroupBoxStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
                                   QPainter *painter, const QWidget *widget) const {
     if (element != PE_FrameGroupBox || baseStyle()->name() != QLatin1String("fusion")) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
-    if (frame_.isNull()) {
-        QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/"
-                                           "fusion_groupbox.png"),
-                            "png");
-        reader.setAutoDetectImageFormat(false);
-        frame_ = QPixmap::fromImage(reader.read());
-    }
+    if (frame_.isNull())
+        frame_ = fusionGroupBoxFrame();
     // Fusion's own frame: below the title, or a small margin where the box
     // has neither title nor check box.
     constexpr int TopMargin = 3;
