@@ -133,10 +133,7 @@ void TImage::paintEvent(QPaintEvent *event) {
         draw(area);
         return;
     }
-    // In bands, each its own part of the picture (see PaintInBands).
-    const int band = PaintBandHeight(devicePixelRatioF());
-    for (int y = area.top(); y <= area.bottom(); y += band)
-        draw(QRect(area.left(), y, area.width(), std::min(band, area.bottom() + 1 - y)));
+    PaintInBands(painter, area, [&] { draw(area); });
 }
 
 void TImage::mousePressEvent(QMouseEvent *event) {
