@@ -155,12 +155,45 @@ struct WindowSystemInput {
                                                          Qt::NoButton, Qt::LeftButton,
                                                          QEvent::MouseButtonRelease);
     }
-    void Key(int key) { KeyTo(&form, key, QStringLiteral(" ")); }
-    void KeyTo(QWidget *window, int key, const QString &text) {
+    // A tap of a finger on a touch screen, in the middle of a cell.
+    void Tap(Cell cell) {
+        static QPointingDevice *const screen = QTest::createTouchDevice();
+        QWindow *window = form.windowHandle();
+        const QPointF local =
+            form.Image4->mapTo(&form, QPointF(100 * cell.col + 50, 100 * cell.row + 50));
+        QWindowSystemInterface::TouchPoint point;
+        point.id = 1;
+        point.area = QRectF(window->mapToGlobal(local) - QPointF(2, 2), QSizeF(4, 4));
+        point.pressure = 1;
+        for (QEventPoint::State state :
+             {QEventPoint::State::Pressed, QEventPoint::State::Released}) {
+            point.state = state;
+            QWindowSystemInterface::handleTouchEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                window, screen, {point});
+        }
+    }
+    void Key(int key) { KeyTo(&form, key); }
+    void KeyTo(QWidget *window, int key, const QString &text = {}) {
         using WSI = QWindowSystemInterface;
+        const QString typed = text.isEmpty() && key == Qt::Key_Space ? QStringLiteral(" ") : text;
         for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
             WSI::handleKeyEvent<WSI::AsynchronousDelivery>(window->windowHandle(), type, key,
-                                                           Qt::NoModifier, text);
+                                                           Qt::NoModifier, typed);
+    }
+    // Letters typed into a window.
+    void Type(QWidget *window, const QString &letters) {
+        for (QChar c : letters)
+            KeyTo(window,
+                  c == u'!' ? int(Qt::Key_Exclam) : Qt::Key_A + (c.toLower().unicode() - u'a'),
+                  QString(c));
+    }
+    // The board's frame walked to a cell by the arrow keys, from where it stands.
+    void WalkTo(Cell cell) {
+        const QPoint from = form.Image4->Cursor();
+        for (int i = from.x(); i != cell.col; i += from.x() < cell.col ? 1 : -1)
+            Key(from.x() < cell.col ? Qt::Key_Right : Qt::Key_Left);
+        for (int i = from.y(); i != cell.row; i += from.y() < cell.row ? 1 : -1)
+            Key(from.y() < cell.row ? Qt::Key_Down : Qt::Key_Up);
     }
     void Close() {
         QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
@@ -178,11 +211,7 @@ struct OtherWindow {
         line->setFocus();
         window.show();
     }
-    void Type(WindowSystemInput &input, const QString &text) {
-        for (QChar c : text)
-            input.KeyTo(&window, c == u'!' ? Qt::Key_Exclam : Qt::Key_A + (c.unicode() - u'a'),
-                        QString(c));
-    }
+    void Type(WindowSystemInput &input, const QString &text) { input.Type(&window, text); }
 };
 
 // One situation of input during a turn. The game's own clicks make a miss,
@@ -196,7 +225,8 @@ struct GateCase {
     int pause;
     std::function<void(Scene &)> input;
     std::function<void(Scene &)> check;
-    bool markLast = true; // "!" typed after the input, to wait for
+    bool markLast = true;                     // "!" typed after the input, to wait for
+    std::function<void(Scene &)> before = {}; // before the game's first click
 };
 
 // A game whose first move is a miss, with the cells the input will use: a
@@ -610,9 +640,7 @@ private slots:
              }},
             {"computer, player's pause: a pair, then Space on the board", 1, 1,
              [](Scene &s) {
-                 s.form().Image4->Choose(s.z.row, s.z.col); // the frame on z: z turns
-                 // Choose turned it at once: a screen reader's action, refused in
-                 // the pause. The frame stays there for the keys.
+                 s.input.WalkTo(s.z); // the frame on z, for the Space
                  s.input.Click(s.x);
                  s.input.Click(s.partner);
                  s.input.Key(Qt::Key_Space);
@@ -623,7 +651,7 @@ private slots:
              }},
             {"two players, player's pause: Right, then Space", 2, 1,
              [](Scene &s) {
-                 s.form().Image4->Choose(0, 0);
+                 s.input.WalkTo({0, 0});
                  s.input.Key(Qt::Key_Right);
                  s.input.Key(Qt::Key_Space);
              },
@@ -647,20 +675,172 @@ private slots:
                  QVERIFY(!s.form().Timer1->Enabled());
                  QCOMPARE(s.other.line->text(), QString("ab!"));
              }},
-            {"player's pause: a screen reader's action refused", 2, 1,
+            {"player's pause: a screen reader's action held like a press", 2, 1,
              [](Scene &s) { s.form().Image4->Choose(s.z.row, s.z.col); },
              [faceUp](Scene &s) {
-                 QVERIFY(faceUp(s).isEmpty());
-                 QVERIFY(!s.form().Timer1->Enabled());
+                 QCOMPARE(faceUp(s), QList<Cell>{s.z});
+                 QVERIFY(s.form().Timer1->Enabled());
              }},
-            {"player's pause: a button's click that comes by a timer refused", 2, 1,
+            {"player's pause: a button's click that comes by a timer held like a press", 2, 1,
              [](Scene &s) {
                  QSignalSpy clicked(s.form().Button2, &QPushButton::clicked);
                  s.form().Button2->animateClick();
                  QTRY_COMPARE(clicked.size(), 1); // still inside the pause
                  QVERIFY(s.form().turnGate->Paused());
+                 QCOMPARE(s.game.script.fileDialogs, QStringList{});
              },
-             [](Scene &s) { QCOMPARE(s.game.script.fileDialogs, QStringList{}); }},
+             [](Scene &s) { QCOMPARE(s.game.script.fileDialogs, QStringList{"save"}); }},
+            {"two players, a held pair's pause: a screen reader's action held", 2, 1,
+             [](Scene &s) {
+                 s.input.Click(s.x);
+                 s.input.Click(s.partner);
+                 s.game.recorder.during = [&s](const Pause &) {
+                     if (s.game.recorder.seen.size() == 2)
+                         s.form().Image4->Choose(s.z.row, s.z.col);
+                 };
+             },
+             [faceUp](Scene &s) {
+                 QTRY_COMPARE(faceUp(s), QList<Cell>{s.z});
+                 QCOMPARE(s.form().Skore2, 1);
+                 QVERIFY(s.form().Timer1->Enabled());
+             }},
+            {"two players, player's pause: taps, a pair, then a third card", 2, 1,
+             [](Scene &s) {
+                 s.input.Tap(s.x);
+                 s.input.Tap(s.partner);
+                 s.input.Tap(s.z);
+             },
+             [faceUp](Scene &s) {
+                 QCOMPARE(s.form().Skore2, 1);
+                 QCOMPARE(faceUp(s), QList<Cell>{s.z});
+                 QVERIFY(s.form().Timer1->Enabled());
+             }},
+            {"no turn: a tap turns a card", 2, 0, [](Scene &s) { s.input.Tap(s.z); },
+             [faceUp](Scene &s) {
+                 QCOMPARE(faceUp(s), QList<Cell>{s.z});
+                 QVERIFY(s.form().Timer1->Enabled());
+             }},
+            {"two players, a click right after the pause: after the held input", 2, 1,
+             [](Scene &s) {
+                 s.input.Click(s.x);
+                 s.input.Click(s.partner);
+                 QObject::connect(
+                     s.form().turnGate, &platform::TTurnGate::pauseEnded, &s.form(),
+                     [&s] { s.input.Click(s.z); }, Qt::SingleShotConnection);
+             },
+             [faceUp](Scene &s) {
+                 QTRY_COMPARE(faceUp(s), QList<Cell>{s.z});
+                 QCOMPARE(s.form().Skore2, 1);
+             }},
+            {"two players, a reader's press right after the pause: after the held input, "
+             "and its box takes its typing",
+             2, 1,
+             [](Scene &s) {
+                 s.game.script.realBoxes = true;
+                 s.game.script.whileOpen = [&s] {
+                     if (QDialog *box = s.game.script.box) {
+                         s.input.Type(box, QStringLiteral("cd"));
+                         s.input.KeyTo(box, Qt::Key_Return, QStringLiteral("\r"));
+                     }
+                 };
+                 s.input.Click(s.z);
+                 QObject::connect(
+                     s.form().turnGate, &platform::TTurnGate::pauseEnded, &s.form(),
+                     [&s] { s.form().Button2->click(); }, Qt::SingleShotConnection);
+             },
+             [faceUp](Scene &s) {
+                 QTRY_COMPARE(s.game.script.boxLines, QStringList{"cd"});
+                 QCOMPARE(faceUp(s), QList<Cell>{s.z});
+                 QTRY_VERIFY(QFile::exists("cd.txt"));
+             },
+             false},
+            {"computer, a box that held input opened: typed into during the computer's turn", 1, 1,
+             [](Scene &s) {
+                 s.game.script.realBoxes = true;
+                 s.game.script.whileOpen = [&s] {
+                     QDialog *box = s.game.script.box;
+                     if (!box)
+                         return;
+                     // The turn runs out under the box: the computer plays, and
+                     // the user types on meanwhile.
+                     s.game.recorder.during = [&s, box](const Pause &) {
+                         s.input.Type(box, QStringLiteral("abcdefghij"));
+                         s.game.recorder.during = {};
+                     };
+                     s.form().Sekundy = uint8_t(s.form().Interval - 1);
+                     emit s.form().Timer1->ticked();
+                     s.input.KeyTo(box, Qt::Key_Return, QStringLiteral("\r"));
+                 };
+                 s.input.Click(s.z);
+                 s.input.Click(s.form().Button2);
+             },
+             [](Scene &s) {
+                 QTRY_COMPARE(s.game.script.boxLines, QStringList{"abcdefghij"});
+                 QTRY_VERIFY(QFile::exists("abcdefghij.txt"));
+                 QVERIFY(s.game.recorder.pauses.size() >= 2); // the computer played
+             },
+             false},
+            {"two players, player's pause: \"Uložiť hru\", then keys: refused under its box", 2, 1,
+             [](Scene &s) {
+                 s.game.script.realBoxes = true;
+                 s.game.script.whileOpen = [&s] {
+                     if (QDialog *box = s.game.script.box)
+                         s.input.KeyTo(box, Qt::Key_Escape); // behind the held keys
+                 };
+                 s.input.Click(s.form().Button2);
+                 s.input.Type(&s.form(), QStringLiteral("m"));
+                 s.input.Key(Qt::Key_Space);
+                 s.input.Type(&s.form(), QStringLiteral("h"));
+                 s.input.KeyTo(&s.form(), Qt::Key_Return, QStringLiteral("\r"));
+             },
+             [faceUp](Scene &s) {
+                 QTRY_COMPARE(s.game.script.boxLines, QStringList{""});
+                 QTest::qWait(0);
+                 QCOMPARE(s.game.script.fileDialogs, QStringList{"save"});
+                 QVERIFY(faceUp(s).isEmpty());
+             },
+             false},
+            {"two players, player's pause: \"Nahrať hru\", then a card: refused under its box", 2,
+             1,
+             [](Scene &s) {
+                 s.game.script.realBoxes = true;
+                 s.game.script.fileAnswers.push_back(QStringLiteral("hra.txt"));
+                 s.game.script.whileOpen = [&s] {
+                     if (QDialog *box = s.game.script.box)
+                         s.input.KeyTo(box, Qt::Key_Return, QStringLiteral("\r"));
+                 };
+                 s.input.Click(s.form().Button3);
+                 s.input.Click(s.z);
+             },
+             [faceUp](Scene &s) {
+                 QTRY_COMPARE(s.game.script.boxLines, QStringList{"hra.txt"});
+                 QTest::qWait(0);
+                 QCOMPARE(s.game.script.fileDialogs, (QStringList{"save", "open"}));
+                 QVERIFY(faceUp(s).isEmpty());
+                 QVERIFY(!s.form().Timer1->Enabled());
+                 QCOMPARE(s.game.Board().NotFound().size(), 20); // the game saved before
+             },
+             false,
+             [](Scene &s) { // a game to load
+                 s.game.script.fileAnswers.push_back(QStringLiteral("hra"));
+                 s.form().Button2Click();
+             }},
+            {"two players, player's pause: \"Uložiť hru\", then a close: the dialog first", 2, 1,
+             [](Scene &s) {
+                 s.game.script.realBoxes = true;
+                 s.game.script.whileOpen = [&s] {
+                     if (QDialog *box = s.game.script.box)
+                         s.input.KeyTo(box, Qt::Key_Escape); // behind the close
+                 };
+                 s.input.Click(s.form().Button2);
+                 s.input.Close();
+             },
+             [](Scene &s) {
+                 QTRY_VERIFY(!s.form().isVisible());
+                 QCOMPARE(s.game.script.fileDialogs, QStringList{"save"});
+                 QCOMPARE(s.game.script.boxLines, QStringList{""});
+             },
+             false},
             {"no turn: a screen reader's action under a modal box refused, after it taken", 2, 0,
              [](Scene &s) {
                  QDialog box(&s.form());
@@ -708,6 +888,8 @@ private slots:
         const QList<Cell> untouched = c.players == 1 ? leftByComputer(seed) : QList<Cell>{};
         Scene s(c.players, seed);
         s.Plan(c.players == 1 ? untouched : s.game.Board().NotFound());
+        if (c.before)
+            c.before(s);
         QVERIFY(!(s.x == s.partner) && !(s.z == s.x));
         QVERIFY(QTest::qWaitForWindowActive(&s.form()));
         s.form().Image4->setFocus(Qt::TabFocusReason);

@@ -4,41 +4,67 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
-#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformintegration.h>
+#include <qpa/qwindowsysteminterface_p.h>
 
 namespace platform {
 
 namespace {
 
-bool isUserInput(QEvent::Type type) {
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-    case QEvent::TabletPress:
-    case QEvent::TabletMove:
-    case QEvent::TabletRelease:
-        return true;
+using WSI = QWindowSystemInterfacePrivate;
+
+// A call of a Handler that waits in the window system's queue like a press.
+struct CallEvent : WSI::UserEvent {
+    static constexpr auto Kind = WSI::EventType(WSI::UserInputEvent | 0x7f);
+    CallEvent(QWindow *window, QPointer<TTurnGate> gate, std::function<void()> call)
+        : UserEvent(window, ulong(WSI::eventTime.elapsed()), Kind), gate(std::move(gate)),
+          call(std::move(call)) {}
+    QPointer<TTurnGate> gate;
+    std::function<void()> call;
+};
+
+// A copy of the user's input event, or nothing for an event that is not held
+// (entering and leaving a window, for one, only follow the pointer).
+std::unique_ptr<WSI::WindowSystemEvent> copyOf(const WSI::WindowSystemEvent &e) {
+    switch (int(e.type)) {
+    case WSI::Mouse:
+        return std::make_unique<WSI::MouseEvent>(static_cast<const WSI::MouseEvent &>(e));
+    case WSI::Wheel:
+        return std::make_unique<WSI::WheelEvent>(static_cast<const WSI::WheelEvent &>(e));
+    case WSI::Key:
+        return std::make_unique<WSI::KeyEvent>(static_cast<const WSI::KeyEvent &>(e));
+    case WSI::Touch:
+        return std::make_unique<WSI::TouchEvent>(static_cast<const WSI::TouchEvent &>(e));
+    case WSI::Tablet:
+        return std::make_unique<WSI::TabletEvent>(static_cast<const WSI::TabletEvent &>(e));
+    case WSI::ContextMenu:
+        return std::make_unique<WSI::ContextMenuEvent>(
+            static_cast<const WSI::ContextMenuEvent &>(e));
+    case WSI::Close:
+        return std::make_unique<WSI::CloseEvent>(static_cast<const WSI::CloseEvent &>(e));
+    case CallEvent::Kind:
+        return std::make_unique<CallEvent>(static_cast<const CallEvent &>(e));
     default:
-        return false;
+        return nullptr;
+    }
+}
+
+QWindow *windowOf(const WSI::WindowSystemEvent &e) {
+    switch (int(e.type)) {
+    case WSI::Close:
+        return static_cast<const WSI::CloseEvent &>(e).window;
+    case WSI::ContextMenu:
+        return static_cast<const WSI::ContextMenuEvent &>(e).window;
+    default:
+        return static_cast<const WSI::UserEvent &>(e).window;
     }
 }
 
@@ -49,100 +75,104 @@ void wakeEventLoop() {
         dispatcher->wakeUp();
 }
 
-} // namespace
-
-struct TTurnGate::Held {
-    QPointer<QObject> receiver;
-    std::function<std::unique_ptr<QEvent>()> event; // made when it is handled
-};
-
-namespace {
-
-// A copy of an input event, made anew when it is handled. A pointer event's
-// points are shared with the device's, which the window system moves on with
-// every later event: a copy keeps its values, not the event.
-std::function<std::unique_ptr<QEvent>()> copyOf(const QEvent *event) {
-    if (auto *m = dynamic_cast<const QMouseEvent *>(event)) {
-        return [type = m->type(), local = m->position(), scene = m->scenePosition(),
-                global = m->globalPosition(), button = m->button(), buttons = m->buttons(),
-                modifiers = m->modifiers(), device = QPointer(m->pointingDevice()),
-                time = m->timestamp()] {
-            auto copy = std::make_unique<QMouseEvent>(type, local, scene, global, button, buttons,
-                                                      modifiers, device.get());
-            copy->setTimestamp(time);
-            return copy;
-        };
-    }
-    if (auto *w = dynamic_cast<const QWheelEvent *>(event)) {
-        return
-            [local = w->position(), global = w->globalPosition(), pixels = w->pixelDelta(),
-             angle = w->angleDelta(), buttons = w->buttons(), modifiers = w->modifiers(),
-             phase = w->phase(), inverted = w->inverted(), device = QPointer(w->pointingDevice())] {
-                return std::make_unique<QWheelEvent>(local, global, pixels, angle, buttons,
-                                                     modifiers, phase, inverted,
-                                                     Qt::MouseEventNotSynthesized, device.get());
-            };
-    }
-    if (dynamic_cast<const QPointerEvent *>(event))
-        return {}; // touch and tablet: not held
-    return [copy = std::shared_ptr<QEvent>(event->clone())] {
-        return std::unique_ptr<QEvent>(copy->clone());
-    };
+bool inputQueued() {
+    for (auto kind :
+         {WSI::Mouse, WSI::Key, WSI::Touch, WSI::Wheel, WSI::Tablet, WSI::Close, CallEvent::Kind})
+        if (WSI::windowSystemEventQueue.peekAtFirstOfType(kind))
+            return true;
+    return false;
 }
 
 } // namespace
 
-// Takes the user's input as the window system hands it to a window, before
-// any widget sees it: to the end of the held input, or nowhere when it is
-// for the game window and only other windows' input is kept.
-class TTurnGate::Catcher : public QObject {
-public:
-    Catcher(TTurnGate &gate, Keep keep) : gate_(gate), keep_(keep) {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~Catcher() override { QCoreApplication::instance()->removeEventFilter(this); }
+struct TTurnGate::Held {
+    std::unique_ptr<WSI::WindowSystemEvent> event;
+    bool inComputersTurn = false;
+};
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (!watched->isWindowType() || !isUserInput(event->type()))
-            return false;
-        if (keep_ == Keep::All || !gate_.isGameWindow(watched))
-            if (auto copy = copyOf(event))
-                gate_.held_.push_back({watched, std::move(copy)});
-        return true;
+// Sees every window-system event as Qt takes it from its queue: holds the
+// user's input while a gate holds it, runs the calls that waited there, and
+// keeps a close for a window whose handler runs. Everything else goes on to
+// Qt as usual. One for the program, installed with the first gate.
+class TTurnGate::Inbox : public QWindowSystemEventHandler {
+public:
+    static Inbox &instance() {
+        static Inbox inbox;
+        return inbox;
     }
+    std::vector<TTurnGate *> gates;
+
+    bool sendEvent(WSI::WindowSystemEvent *e) override {
+        for (TTurnGate *gate : gates)
+            if (gate->holding())
+                if (auto copy = copyOf(*e)) {
+                    gate->held_.push_back({std::move(copy), gate->turnDepth_ > 0});
+                    return true;
+                }
+        if (int(e->type) == CallEvent::Kind) {
+            auto *call = static_cast<CallEvent *>(e);
+            if (call->gate)
+                call->call();
+            return true;
+        }
+        if (e->type == WSI::Close)
+            for (TTurnGate *gate : gates)
+                if (windowOf(*e) == gate->window_.windowHandle() && gate->handlerDepth_ > 0) {
+                    gate->closePending_ = true;
+                    return true;
+                }
+        if (!(e->type & WSI::UserInputEvent))
+            return QWindowSystemEventHandler::sendEvent(e);
+        ++delivering;
+        const struct Delivered {
+            int &depth;
+            ~Delivered() { --depth; }
+        } delivered{delivering};
+        return QWindowSystemEventHandler::sendEvent(e);
+    }
+    // Qt is handling the user's input now: what it calls runs now.
+    int delivering = 0;
 
 private:
-    TTurnGate &gate_;
-    Keep keep_;
+    Inbox() {
+        WSI::installWindowSystemEventHandler(this);
+        Q_ASSERT(WSI::eventHandler == this);
+    }
 };
 
 TTurnGate::TTurnGate(QWidget &window, TTimer &timer, QObject *parent)
     : QObject(parent), window_(window) {
     connect(this, &TTurnGate::pauseBegun, &timer, &TTimer::Hold);
     connect(this, &TTurnGate::pauseEnded, &timer, &TTimer::Release);
+    Inbox::instance().gates.push_back(this);
 }
 
-TTurnGate::~TTurnGate() = default;
-
-bool TTurnGate::isGameWindow(const QObject *receiver) const {
-    return receiver && receiver == window_.windowHandle();
+TTurnGate::~TTurnGate() {
+    std::erase(Inbox::instance().gates, this);
 }
 
 bool TTurnGate::admits(Source source) const {
-    if (pauseDepth_ > 0 || turnDepth_ > 0)
+    if (holding())
         return false;
     return source == Source::Tick || !QGuiApplication::modalWindow();
 }
 
-void TTurnGate::handlerEnded() {
-    if (--handlerDepth_ > 0 || replaying_)
-        return;
-    if (waiting()) {
-        // Nothing may overtake what waits until it is handled.
-        catchFromNowOn();
-        settleLater();
+bool TTurnGate::queuedAsInput(std::function<void()> call) {
+    auto event = std::make_unique<CallEvent>(window_.windowHandle(), this, std::move(call));
+    if (holding() || !held_.empty()) {
+        held_.push_back({std::move(event), turnDepth_ > 0});
+        return true;
     }
+    if (Inbox::instance().delivering > 0 || !inputQueued())
+        return false;
+    WSI::windowSystemEventQueue.append(event.release());
+    wakeEventLoop();
+    return true;
+}
+
+void TTurnGate::handlerEnded() {
+    if (--handlerDepth_ == 0)
+        release();
 }
 
 void TTurnGate::enterPause() {
@@ -154,9 +184,7 @@ void TTurnGate::leavePause() {
     if (--pauseDepth_ > 0)
         return;
     emit pauseEnded();
-    wakeEventLoop();
-    if (waiting())
-        settleLater();
+    release();
 }
 
 void TTurnGate::Wait(int milliseconds) {
@@ -173,110 +201,64 @@ void TTurnGate::Wait(int milliseconds) {
             QTimer::singleShot(std::max(milliseconds, 0), Qt::PreciseTimer, &loop,
                                &QEventLoop::quit);
         }
-        // Input stays in the window system's queue meanwhile.
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        loop.exec(); // input that comes is held
     }
-    // The player's pause: what was made in it waits for the handler to end,
-    // where no box the handler opens next can take it. The computer's turn
-    // sorts its input once, at its end.
-    if (turnDepth_ == 0)
-        takeAside(Keep::All);
     leavePause();
 }
 
-void TTurnGate::takeAside(Keep keep) {
+void TTurnGate::takeAside() {
     enterPause();
-    {
-        Catcher catcher(*this, keep);
-        wakeEventLoop();
-        // Until nothing is left, and no longer than a moment if input keeps coming.
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
+    // Whatever the window system has sent until now reaches Qt's queue, and
+    // from there the held input.
+    if (QPlatformIntegration *platform = QGuiApplicationPrivate::platformIntegration())
+        platform->sync();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
     leavePause();
 }
 
 void TTurnGate::ComputerTurn(const std::function<void()> &turn) {
-    // Input made before the turn (in the player's pause) is the player's.
-    takeAside(Keep::All);
     ++turnDepth_;
+    // Input made before the turn, in the player's pause, is the player's.
+    takeAside();
+    for (Held &held : held_)
+        held.inComputersTurn = false;
     struct Over {
         TTurnGate &gate;
         ~Over() {
-            gate.takeAside(Keep::OtherWindows);
+            gate.takeAside();
+            std::erase_if(gate.held_, [this](const Held &held) {
+                return held.inComputersTurn && held.event->type != WSI::Close &&
+                       windowOf(*held.event) == gate.window_.windowHandle();
+            });
             --gate.turnDepth_;
-            if (gate.waiting())
-                gate.settleLater();
+            gate.release();
         }
     } over{*this};
     turn();
 }
 
 bool TTurnGate::DeferClose() {
-    if (pauseDepth_ == 0 && handlerDepth_ == 0 && turnDepth_ == 0)
+    if (!holding() && handlerDepth_ == 0)
         return false;
     closePending_ = true;
     return true;
 }
 
-void TTurnGate::catchFromNowOn() {
-    if (!catcher_)
-        catcher_ = std::make_unique<Catcher>(*this, Keep::All);
-}
-
-bool TTurnGate::waiting() const {
-    return closePending_ || !held_.empty();
-}
-
-void TTurnGate::settleLater() {
-    if (settleQueued_)
+void TTurnGate::release() {
+    if (holding())
         return;
-    settleQueued_ = true;
-    QMetaObject::invokeMethod(this, &TTurnGate::settle, Qt::QueuedConnection);
-}
-
-void TTurnGate::settle() {
-    settleQueued_ = false;
-    if (pauseDepth_ > 0 || turnDepth_ > 0 || replaying_)
-        return; // the pause's or the turn's end settles again
-    const bool handlerRuns = handlerDepth_ > 0;
-    if (!handlerRuns) {
-        catcher_.reset();
-        if (closePending_) {
-            closePending_ = false;
-            held_.clear();
-            window_.close();
-            return;
-        }
+    if (!held_.empty()) {
+        for (auto it = held_.rbegin(); it != held_.rend(); ++it)
+            WSI::windowSystemEventQueue.prepend(it->event.release());
+        held_.clear();
+        wakeEventLoop();
     }
-    // One event at a time, each handled whole before the next: one that
-    // pauses holds the rest. While a handler runs, only a box it opened (a
-    // dialog the turn's timer played under) takes its input; the rest waits
-    // for the handler's end.
-    const QWindow *box = handlerRuns ? QGuiApplication::modalWindow() : nullptr;
-    if (handlerRuns && !box)
-        return;
-    replaying_ = true;
-    const struct Done {
-        bool &flag;
-        ~Done() { flag = false; }
-    } done{replaying_};
-    for (auto it = held_.begin(); it != held_.end();) {
-        if (it->receiver && box && it->receiver != box) {
-            ++it;
-            continue;
-        }
-        Held next = std::move(*it);
-        held_.erase(it);
-        if (next.receiver) {
-            const std::unique_ptr<QEvent> event = next.event();
-            QCoreApplication::sendEvent(next.receiver, event.get());
-        }
-        if (closePending_ && pauseDepth_ == 0 && handlerDepth_ == 0)
-            break;
-        it = held_.begin();
+    if (closePending_ && handlerDepth_ == 0) {
+        closePending_ = false;
+        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            window_.windowHandle());
     }
-    if (closePending_ && handlerDepth_ == 0)
-        settleLater();
 }
 
 } // namespace platform
