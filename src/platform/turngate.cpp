@@ -87,7 +87,6 @@ bool inputQueued() {
 
 struct TTurnGate::Held {
     std::unique_ptr<WSI::WindowSystemEvent> event;
-    bool inComputersTurn = false;
 };
 
 // Sees every window-system event as Qt takes it from its queue: holds the
@@ -106,7 +105,7 @@ public:
         for (TTurnGate *gate : gates)
             if (gate->holding())
                 if (auto copy = copyOf(*e)) {
-                    gate->held_.push_back({std::move(copy), gate->turnDepth_ > 0});
+                    gate->held_.push_back({std::move(copy)});
                     return true;
                 }
         if (int(e->type) == CallEvent::Kind) {
@@ -158,15 +157,16 @@ bool TTurnGate::admits(Source source) const {
 }
 
 bool TTurnGate::queuedAsInput(std::function<void()> call) {
-    auto event = std::make_unique<CallEvent>(window_.windowHandle(), this, std::move(call));
-    if (holding() || !held_.empty()) {
-        held_.push_back({std::move(event), turnDepth_ > 0});
-        return true;
-    }
-    if (Inbox::instance().delivering > 0 || !inputQueued())
+    const bool hold = holding() || !held_.empty();
+    if (!hold && (Inbox::instance().delivering > 0 || !inputQueued()))
         return false;
-    WSI::windowSystemEventQueue.append(event.release());
-    wakeEventLoop();
+    auto event = std::make_unique<CallEvent>(window_.windowHandle(), this, std::move(call));
+    if (hold) {
+        held_.push_back({std::move(event)});
+    } else {
+        WSI::windowSystemEventQueue.append(event.release());
+        wakeEventLoop();
+    }
     return true;
 }
 
@@ -221,20 +221,23 @@ void TTurnGate::ComputerTurn(const std::function<void()> &turn) {
     ++turnDepth_;
     // Input made before the turn, in the player's pause, is the player's.
     takeAside();
-    for (Held &held : held_)
-        held.inComputersTurn = false;
     struct Over {
         TTurnGate &gate;
+        const size_t players;
         ~Over() {
             gate.takeAside();
-            std::erase_if(gate.held_, [this](const Held &held) {
-                return held.inComputersTurn && held.event->type != WSI::Close &&
-                       windowOf(*held.event) == gate.window_.windowHandle();
-            });
+            const auto inTurn = gate.held_.begin() + std::ptrdiff_t(players);
+            gate.held_.erase(std::remove_if(inTurn, gate.held_.end(),
+                                            [this](const Held &held) {
+                                                return held.event->type != WSI::Close &&
+                                                       windowOf(*held.event) ==
+                                                           gate.window_.windowHandle();
+                                            }),
+                             gate.held_.end());
             --gate.turnDepth_;
             gate.release();
         }
-    } over{*this};
+    } over{*this, held_.size()};
     turn();
 }
 
