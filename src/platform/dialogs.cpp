@@ -23,64 +23,63 @@ constexpr int ShownRows = 12;
 
 // The dialog made wide enough that every column of the detail view shows its
 // texts whole, and the side list its places, and tall enough for ShownRows
-// rows; it only grows, and stays within its screen. Qt's dialog sizes its
-// columns for short English texts, which longer sizes, types and dates (a
-// Slovak date, a type such as a document's) outgrow.
+// rows, within its screen: when names are too long for that, the name column
+// gives way, never the size, type or date. Qt's dialog sizes its columns for
+// short English texts, which longer sizes, types and dates (a Slovak date, a
+// type such as "Obyčajný textový dokument") outgrow.
 void fitToContent(QFileDialog &dialog) {
     auto *tree = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
     auto *sidebar = dialog.findChild<QListView *>(QStringLiteral("sidebar"));
     auto *splitter = dialog.findChild<QSplitter *>(QStringLiteral("splitter"));
     if (!tree || !sidebar || !splitter || splitter->count() != 2)
         return;
-    QHeaderView *header = tree->header();
-    int columns = 0;
-    const int last = header->logicalIndex(header->count() - 1);
-    for (int c = 0; c < header->count(); ++c) {
-        if (header->isSectionHidden(c))
-            continue;
-        const int wanted =
-            std::max(static_cast<const QAbstractItemView *>(tree)->sizeHintForColumn(c),
-                     header->sectionSizeHint(c));
-        // The last column stretches over what is left; the others keep
-        // Qt's width where that is wider.
-        const int width = c == last ? wanted : std::max(wanted, header->sectionSize(c));
-        if (c != last)
-            header->resizeSection(c, width);
-        columns += width;
-    }
-    const int scrollBar = tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
-    const int treeGrowth =
-        std::max(0, columns + 2 * tree->frameWidth() + scrollBar - tree->width());
-    const int sideGrowth =
-        std::max(0, static_cast<const QAbstractItemView *>(sidebar)->sizeHintForColumn(0) +
-                        2 * sidebar->frameWidth() - sidebar->width());
-    const int rows = ShownRows * std::max(1, tree->sizeHintForRow(0));
-    const int heightGrowth =
-        std::max(0, header->height() + rows + 2 * tree->frameWidth() + scrollBar - tree->height());
-    if (treeGrowth + sideGrowth + heightGrowth == 0)
-        return;
-
     const QRect screen =
         (dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen())->availableGeometry();
-    const QMargins frame(dialog.geometry().left() - dialog.frameGeometry().left(),
-                         dialog.geometry().top() - dialog.frameGeometry().top(),
-                         dialog.frameGeometry().right() - dialog.geometry().right(),
-                         dialog.frameGeometry().bottom() - dialog.geometry().bottom());
+    const QRect outer = dialog.frameGeometry(), inner = dialog.geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
     const QSize room = screen.marginsRemoved(frame).size();
-    const QSize size(std::min(dialog.width() + treeGrowth + sideGrowth, room.width()),
-                     std::min(dialog.height() + heightGrowth, room.height()));
-    QList<int> sizes = splitter->sizes();
-    sizes[0] += sideGrowth;
-    sizes[1] += size.width() - dialog.width() - sideGrowth;
-    dialog.resize(size);
-    splitter->setSizes(sizes);
+
+    QHeaderView *header = tree->header();
+    const auto wanted = [&](int column) {
+        return std::max(static_cast<const QAbstractItemView *>(tree)->sizeHintForColumn(column),
+                        header->sectionSizeHint(column));
+    };
+    const int side = std::max(
+        sidebar->width(), static_cast<const QAbstractItemView *>(sidebar)->sizeHintForColumn(0) +
+                              2 * sidebar->frameWidth());
+    // Room kept for the vertical scroll bar whether it shows or not.
+    const int chrome = 2 * tree->frameWidth() +
+                       tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
+    const int around = dialog.width() - tree->width() - sidebar->width();
+    int others = 0;
+    for (int c = 1; c < header->count(); ++c)
+        if (!header->isSectionHidden(c))
+            others += wanted(c);
+    const int nameRoom = room.width() - around - side - chrome - others;
+    const int name = std::max(std::min(wanted(0), nameRoom), header->sectionSizeHint(0));
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c))
+            header->resizeSection(c, c == 0 ? name : wanted(c));
+
+    const int width =
+        std::min(room.width(), std::max(dialog.width(), around + side + chrome + name + others));
+    const int rows = header->height() + ShownRows * std::max(1, tree->sizeHintForRow(0)) +
+                     2 * tree->frameWidth();
+    const int height =
+        std::min(room.height(), dialog.height() + std::max(0, rows - tree->height()));
+    // The side list takes its width from the view; the view gets it back, and
+    // more, as the dialog grows.
+    const QList<int> sizes = splitter->sizes();
+    splitter->setSizes({side, sizes[0] + sizes[1] - side});
+    dialog.resize(width, height);
     // Grown about its centre, then moved wholly onto the screen.
-    QRect placed(QPoint(), size);
-    placed.moveCenter(dialog.geometry().center());
+    QRect placed(QPoint(), QSize(width, height));
+    placed.moveCenter(inner.center());
     placed.moveLeft(std::clamp(placed.left(), screen.left() + frame.left(),
-                               screen.right() - frame.right() - size.width() + 1));
+                               screen.right() - frame.right() - width + 1));
     placed.moveTop(std::clamp(placed.top(), screen.top() + frame.top(),
-                              screen.bottom() - frame.bottom() - size.height() + 1));
+                              screen.bottom() - frame.bottom() - height + 1));
     dialog.move(placed.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
