@@ -6,8 +6,9 @@
 #include "platform/decodeahead.h"
 #include "platform/dialogs.h"
 #include "platform/errordisplay.h"
-#include "platform/groupboxstyle.h"
+#include "platform/focusstyle.h"
 #include "platform/icon.h"
+#include "platform/sliderkeys.h"
 #include "unit1_layout.h"
 
 #include <QAbstractButton>
@@ -195,9 +196,10 @@ TForm1::TForm1(platform::Prompts &prompts, QWidget *parent) : QWidget(parent), p
     move(Form1Layout::Position);
     resize(Form1Layout::ClientSize);
 
-    // The group boxes' frames are drawn without loading every image plugin.
-    groupBoxStyle_ = new platform::GroupBoxStyle;
-    groupBoxStyle_->setParent(this); // the window owns it
+    // The group boxes' frames are drawn without loading every image plugin,
+    // and the focus shows clearly on every control that takes it.
+    style_ = new platform::FocusStyle;
+    style_->setParent(this); // the window owns it
 
     // Parents before children, as the layout lists them.
     Panel1 = place<platform::TPanel>("Panel1");
@@ -239,6 +241,8 @@ TForm1::TForm1(platform::Prompts &prompts, QWidget *parent) : QWidget(parent), p
     ScrollBar1->setSingleStep(1);
     ScrollBar1->setPageStep(1);
     ScrollBar1->setValue(1);
+    // Right and Up toward "Ťažká", as on every other horizontal control.
+    platform::RunAsSlider(ScrollBar1);
     // Tab reaches the slider like every other setting; keys then move it.
     ScrollBar1->setFocusPolicy(Qt::StrongFocus);
 
@@ -284,8 +288,9 @@ template <typename W> W *TForm1::place(std::string_view name) {
     Q_ASSERT(parent);
     W *control = new W(parent); // the parent owns it
     control->setObjectName(fromView(entry.name));
-    if constexpr (std::is_base_of_v<QGroupBox, W>)
-        control->setStyle(groupBoxStyle_);
+    if constexpr (std::is_base_of_v<QGroupBox, W> || std::is_base_of_v<QAbstractButton, W> ||
+                  std::is_base_of_v<QScrollBar, W>)
+        control->setStyle(style_);
 
     QRect geometry = entry.geometry;
     if (qobject_cast<QGroupBox *>(parent))

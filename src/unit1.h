@@ -121,7 +121,7 @@ private:
     platform::Prompts &prompts_;
     // Decodes the start-up pictures while the window is built.
     platform::DecodeAhead decodeAhead_;
-    QStyle *groupBoxStyle_ = nullptr; // the group boxes', owned by the window
+    QStyle *style_ = nullptr; // the controls', owned by the window
     // The start-up board's pictures, decoded while the window is built, and
     // the white picture it is drawn on.
     std::future<BoardSetup> startUpBoard_;

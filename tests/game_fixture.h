@@ -4,8 +4,10 @@
 #include "fixtures.h"
 #include "unit1.h"
 
+#include <QPalette>
 #include <QRadioButton>
 #include <QSet>
+#include <QtTest>
 #include <memory>
 
 // A working directory with every card sheet and the back, a script in place
@@ -59,3 +61,60 @@ struct Game {
         form->Plocha->Kresli();
     }
 };
+
+// A palette of light text on dark grounds, as a desktop's dark theme gives.
+inline QPalette DarkPalette() {
+    QPalette dark(QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+    return dark;
+}
+
+// Screen pixels of two grabs of one control that differ by at least half
+// the range in some channel: what a person sees change, not a shade.
+inline int StrongChanges(const QImage &before, const QImage &after) {
+    const QImage a = before.convertToFormat(QImage::Format_RGB32);
+    const QImage b = after.convertToFormat(QImage::Format_RGB32);
+    int changed = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q))}) >= 128)
+                ++changed;
+        }
+    return changed;
+}
+
+// Each kind of control that takes the focus, grabbed without it and with it
+// (given by Tab): the focus changes at least as many screen pixels, strongly,
+// as a line one screen pixel wide around the control would. The shown window
+// is started on a board of 5 columns, so that the board has its cursor.
+inline void CheckFocusShows(Game &game, const QPalette &palette) {
+    TForm1 &form = *game.form;
+    form.setPalette(palette);
+    game.Choose(1, 2, 1, 5);
+    form.Button1Click();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QList<QWidget *> controls = {form.RadioButton1, form.RadioButton3, form.ScrollBar1,
+                                       form.RadioButton6, form.Button1,      form.Image4};
+    for (QWidget *control : controls) {
+        QWidget *elsewhere = control == form.Button3 ? form.Button2 : form.Button3;
+        elsewhere->setFocus(Qt::TabFocusReason);
+        const QImage unfocused = control->grab().toImage();
+        control->setFocus(Qt::TabFocusReason);
+        QVERIFY(control->hasFocus());
+        const QImage focused = control->grab().toImage();
+        const qreal ratio = focused.devicePixelRatio();
+        QCOMPARE(ratio, control->devicePixelRatioF());
+        const int line = int(2 * (control->width() + control->height()) * ratio);
+        const int changed = StrongChanges(unfocused, focused);
+        QVERIFY2(changed >= line, qPrintable(QStringLiteral("%1: %2 pixels changed, %3 wanted")
+                                                 .arg(control->objectName())
+                                                 .arg(changed)
+                                                 .arg(line)));
+    }
+}

@@ -45,6 +45,17 @@ private slots:
         QCOMPARE(screenNamed("narrow")->devicePixelRatio(), 1.0);
     }
 
+    // The focus shows at 200 % as at 100 %, on a light window and a dark one.
+    void focusShowsOnEveryControl() {
+        for (const QPalette &palette : {QApplication::palette(), DarkPalette()}) {
+            Game game;
+            CheckFocusShows(game, palette);
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(game.form->devicePixelRatio(), 2.0);
+        }
+    }
+
     // A face cell of the board picture, and of the screen, holds the 2x tile
     // pixel for pixel; clicks and the picture's size stay in logical pixels.
     void faceCellHoldsTheDoubleTile() {

@@ -15,11 +15,17 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QListView>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 #include <stdexcept>
 #include <thread>
@@ -327,6 +333,80 @@ private slots:
         QVERIFY(dialog.Execute());
         QVERIFY(!watchdog.Fired());
         QCOMPARE(dialog.FileName, path);
+    }
+
+    // Both dialogs open wide enough that the detail view shows every file's
+    // name, size, type and date whole, and the side list its places, within
+    // the screen: each column as wide as its longest text with the margins
+    // an item view draws it in, and all columns within the view.
+    void fileDialogsShowTheirColumnsWhole_data() {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("open") << false;
+        QTest::newRow("save") << true;
+    }
+    void fileDialogsShowTheirColumnsWhole() {
+        QFETCH(bool, save);
+        // Without the widths Qt's dialog keeps from earlier runs in the
+        // user's settings: the dialog as a new user first sees it.
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings(QSettings::UserScope, QStringLiteral("QtProject"))
+            .remove(QStringLiteral("FileDialog"));
+        QTemporaryDir dir;
+        const QList<QPair<QString, int>> files = {{QStringLiteral("hra.txt"), 147},
+                                                  {QStringLiteral("uložená hra.bmp"), 150000}};
+        for (const auto &[name, bytes] : files) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(bytes, 'x'));
+        }
+        QStringList cut;
+        bool looked = false;
+        const auto cutTexts = [&](QFileDialog *dialog) {
+            QStringList found;
+            auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+            auto *side = dialog->findChild<QListView *>(QStringLiteral("sidebar"));
+            if (!tree || !side || tree->model()->rowCount(tree->rootIndex()) != files.size())
+                return QStringList{QStringLiteral("the listing")};
+            const int margin = tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+            const int icon = tree->style()->pixelMetric(QStyle::PM_SmallIconSize);
+            const auto whole = [&](QWidget *view, const QString &text, int room, int indent) {
+                if (QFontMetrics(view->font()).horizontalAdvance(text) + 2 * margin + indent > room)
+                    found << text;
+            };
+            QHeaderView *header = tree->header();
+            for (int row = 0; row < files.size(); ++row)
+                for (int c = 0; c < header->count(); ++c) {
+                    const QModelIndex index = tree->model()->index(row, c, tree->rootIndex());
+                    whole(tree, index.data().toString(), header->sectionSize(c),
+                          c == 0 ? icon + 2 * margin : 0);
+                }
+            if (header->length() > tree->viewport()->width())
+                found << QStringLiteral("the columns within the view");
+            for (int row = 0; row < side->model()->rowCount(); ++row)
+                whole(side, side->model()->index(row, 0).data().toString(),
+                      side->viewport()->width(), icon + 2 * margin);
+            if (!dialog->screen()->availableGeometry().contains(dialog->frameGeometry()))
+                found << QStringLiteral("the dialog within the screen");
+            return found;
+        };
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->setDirectory(dir.path());
+            if (!QTest::qWaitFor([&] { return (cut = cutTexts(dialog)).isEmpty(); }))
+                qInfo() << "still cut after the wait";
+            looked = true;
+            dialog->reject();
+        });
+        ModalWatchdog watchdog(10000);
+        platform::QtPrompts prompts;
+        const auto chosen = prompts.ChooseFile(nullptr, save ? platform::Prompts::FileKind::Save
+                                                             : platform::Prompts::FileKind::Open);
+        QStandardPaths::setTestModeEnabled(false);
+        QVERIFY(!chosen);
+        QVERIFY(looked);
+        QVERIFY2(cut.isEmpty(),
+                 qPrintable(QStringLiteral("cut: ") + cut.join(QStringLiteral(", "))));
     }
 
     void imageShowsRetainedPictureClipped() {

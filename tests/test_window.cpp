@@ -234,6 +234,68 @@ private slots:
         }
     }
 
+    // The difficulty control runs as every horizontal control does: Right,
+    // Up, Page Up, End and the wheel turned up or tilted right toward "Ťažká".
+    // A wheel row has no key; its angle is in eighths of a degree, x tilted.
+    void difficultyKeysAndWheel_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QPoint>("wheel");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        const auto key = [](const char *name, Qt::Key k, int from, int to) {
+            QTest::newRow(name) << int(k) << QPoint() << from << to;
+        };
+        const auto wheel = [](const char *name, QPoint angle, int from, int to) {
+            QTest::newRow(name) << 0 << angle << from << to;
+        };
+        key("Right from Ľahká", Qt::Key_Right, 1, 2);
+        key("Right from Stredná", Qt::Key_Right, 2, 3);
+        key("Right at Ťažká", Qt::Key_Right, 3, 3);
+        key("Left from Ťažká", Qt::Key_Left, 3, 2);
+        key("Left from Stredná", Qt::Key_Left, 2, 1);
+        key("Left at Ľahká", Qt::Key_Left, 1, 1);
+        key("Up", Qt::Key_Up, 1, 2);
+        key("Down", Qt::Key_Down, 3, 2);
+        key("Page Up", Qt::Key_PageUp, 2, 3);
+        key("Page Down", Qt::Key_PageDown, 2, 1);
+        key("End", Qt::Key_End, 1, 3);
+        key("Home", Qt::Key_Home, 3, 1);
+        wheel("wheel up", {0, 120}, 1, 2);
+        wheel("wheel down", {0, -120}, 3, 2);
+        wheel("wheel tilted right", {-120, 0}, 2, 3);
+        wheel("wheel tilted left", {120, 0}, 2, 1);
+    }
+    void difficultyKeysAndWheel() {
+        QFETCH(int, key);
+        QFETCH(QPoint, wheel);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        Game game;
+        QScrollBar *bar = game.form->ScrollBar1;
+        bar->setValue(from);
+        if (key) {
+            QTest::keyClick(bar, Qt::Key(key));
+        } else {
+            const QPointF middle = QRectF(bar->rect()).center();
+            QWheelEvent event(middle, bar->mapToGlobal(middle), QPoint(), wheel, Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(bar, &event);
+        }
+        QCOMPARE(bar->value(), to);
+    }
+
+    // The focus shows on every kind of control, on a light window and a dark one.
+    void focusShowsOnEveryControl_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void focusShowsOnEveryControl() {
+        QFETCH(bool, dark);
+        Game game;
+        CheckFocusShows(game, dark ? DarkPalette() : QApplication::palette());
+    }
+
     void labelFontsShowSlovakLetters() {
         Game game;
         TForm1 &form = *game.form;

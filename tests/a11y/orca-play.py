@@ -128,9 +128,27 @@ keys("Tab")
 # The difficulty by the level's name, its seconds as its description.
 speech.expect(r"^Obtiažnosť Ľahká", "the difficulty by name")
 speech.expect(r"^Karty ostanú otočené 1 s, na druhú kartu je 30 s", "the level's seconds")
+# A change of level by keys: its name alone, once each, and nothing else
+# until the focus moves on.
+speech.poll()
+changes_from = len(speech.lines)
+keys("Right")
+speech.expect(r"^Stredná$", "the level raised by Right")
+keys("Left")
+speech.expect(r"^Ľahká$", "the level lowered by Left")
 for wanted in (r"^5x4", r"^Nová hra " + ROLE_WORDS["button"]):
     keys("Tab")
     speech.expect(wanted, wanted)
+    if wanted == r"^5x4":
+        # Up to the next setting's group, which the Tab brought.
+        heard = []
+        for text, key in speech.lines[changes_from:speech.seen]:
+            if text.startswith(("Veľkosť hracieho poľa", "5x4")):
+                break
+            if not key:
+                heard.append(text)
+        if heard != ["Stredná", "Ľahká"]:
+            fail(f"a change of level was heard as {heard!r}")
 keys("space")
 keys("Tab", "Tab", "Tab")
 speech.expect(r"^Hra " + ROLE_WORDS["panel"], "the board panel")
