@@ -277,7 +277,7 @@ private slots:
         QCOMPARE(form.Image4->Picture().size(), QSize(902, 400));
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 5; ++c)
-                QCOMPARE(game.Shows({r, c}), -1);
+                QCOMPARE(game.Shows({r, c}), Seen::Back);
 
         // Nothing is playable yet.
         QCOMPARE(form.Hraci, 0);
@@ -440,11 +440,11 @@ private slots:
         QCOMPARE(form.Plocha->Canvas, form.Image4->Canvas());
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 9; ++c)
-                QCOMPARE(game.Shows({r, c}), c < columns ? -1 : -2);
+                QCOMPARE(game.Shows({r, c}), c < columns ? Seen::Back : Seen::Blank);
 
         // The board draws where the window shows it.
         form.Plocha->OtocKartu(columns - 1, 3);
-        QCOMPARE(game.Shows({3, columns - 1}), game.Board().Id({3, columns - 1}));
+        QCOMPARE(game.Shows({3, columns - 1}), Face(game.Board().Id({3, columns - 1})));
     }
 
     // A new game whose pictures cannot be read leaves the game in progress whole.
@@ -565,7 +565,7 @@ private slots:
 
         // Turning the card under the frame draws its face beneath the frame.
         QTest::keyClick(form.Image4, Qt::Key_Space);
-        QCOMPARE(game.Shows({1, 8}), game.Board().Id({1, 8}));
+        QCOMPARE(game.Shows({1, 8}), Face(game.Board().Id({1, 8})));
         QCOMPARE(screen().pixelColor(800, 150), QColor(Qt::black));
 
         // Without focus there is no frame; a narrower board keeps it inside.
