@@ -2,12 +2,12 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/turngate.h"
+#include "stepped_clock.h"
 #include "unit1.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImageReader>
@@ -467,9 +467,8 @@ private slots:
         form.Sekundy = 4;
         form.Label1->setText(QStringLiteral("4"));
         form.Label5->setText(QStringLiteral("2"));
+        SteppedClock clock(*form.Timer1);
         form.Timer1->SetEnabled(true);
-        QElapsedTimer sinceStart;
-        sinceStart.start();
         const TPlocha *board = form.Plocha.get();
         const QImage picture = form.Image4->Picture().copy();
 
@@ -481,9 +480,8 @@ private slots:
             file.write("not a picture");
         }
         // Half-way through the turn's second, so that a restarted timer shows.
-        QTest::qWait(500);
+        clock.Advance(500);
         form.Button1->click();
-        const qint64 clickedAt = sinceStart.elapsed();
 
         QCOMPARE(game.script.errors.size(), 1);
         QVERIFY2(game.script.errors.first().contains(broken),
@@ -504,11 +502,11 @@ private slots:
         QCOMPARE(form.Label5->text(), QStringLiteral("2"));
         QVERIFY(form.Timer1->Enabled());
         // The next tick keeps the schedule the timer had before the click.
-        QTRY_COMPARE_WITH_TIMEOUT(form.Sekundy, uint8_t(5), 10000);
-        QVERIFY2(sinceStart.elapsed() < clickedAt + 1000,
-                 qPrintable(QStringLiteral("clicked at %1 ms, ticked by %2 ms")
-                                .arg(clickedAt)
-                                .arg(sinceStart.elapsed())));
+        clock.Advance(499);
+        QCOMPARE(form.Sekundy, uint8_t(4));
+        clock.Advance(1);
+        QCOMPARE(form.Sekundy, uint8_t(5));
+        QCOMPARE(form.Label1->text(), QStringLiteral("5"));
     }
 
     void panelsStayAtTheRightEdge_data() {
