@@ -4,8 +4,10 @@
 
 #include <QFileInfo>
 #include <QStringList>
+#include <QWidget>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Answers in place of the file dialogs, message boxes and error display, and
@@ -17,6 +19,8 @@ struct DialogScript : platform::Prompts {
     // Runs inside every dialog and box, where a real one would run the event
     // loop (a timer tick, for example).
     std::function<void()> whileOpen;
+    // Shows a modal window meanwhile, as a real dialog or box is.
+    bool modal = false;
 
     QStringList fileDialogs; // "open" or "save", one per dialog
     QStringList messages;    // texts of the message boxes
@@ -45,7 +49,14 @@ struct DialogScript : platform::Prompts {
 
 private:
     void open() {
-        if (whileOpen)
-            whileOpen();
+        if (!whileOpen)
+            return;
+        std::unique_ptr<QWidget> box;
+        if (modal) {
+            box = std::make_unique<QWidget>();
+            box->setWindowModality(Qt::ApplicationModal);
+            box->show();
+        }
+        whileOpen();
     }
 };

@@ -509,6 +509,77 @@ private slots:
         QCOMPARE(form.Label1->text(), QStringLiteral("5"));
     }
 
+    // The turn's seconds go on while a dialog or a box is open: "Čas" counts
+    // on under it, and a turn that runs out there passes to the other player.
+    // The box is the given opening of a save (the dialog, then the box that
+    // says it saved) or of a load (its dialog), shown modal while the window's
+    // timer ticks through the window's own handler.
+    void turnSecondsRunUnderBoxes_data() {
+        QTest::addColumn<bool>("save"); // or load
+        QTest::addColumn<int>("opening");
+        QTest::addColumn<bool>("runsOut");
+        QTest::newRow("save dialog: counts on") << true << 0 << false;
+        QTest::newRow("save dialog: the turn runs out") << true << 0 << true;
+        QTest::newRow("message box: counts on") << true << 1 << false;
+        QTest::newRow("message box: the turn runs out") << true << 1 << true;
+        QTest::newRow("open dialog, a load after it: counts on") << false << 0 << false;
+        QTest::newRow("open dialog, cancelled: the turn runs out") << false << 0 << true;
+    }
+    void turnSecondsRunUnderBoxes() {
+        QFETCH(bool, save);
+        QFETCH(int, opening);
+        QFETCH(bool, runsOut);
+        Game game;
+        TForm1 &form = *game.form;
+        game.Choose(2, 3, 1, 5);
+        form.Button1->click();
+        const QString saved = game.pictures.Path(QStringLiteral("hra"));
+        game.script.fileAnswers.push_back(saved);
+        form.Button2->click(); // a file for the load
+        SteppedClock clock(*form.Timer1);
+        const Cell first = game.Board().NotFound().first();
+        game.Press(first);
+        clock.AdvanceTo(2500);
+        QCOMPARE(form.Label1->text(), QString("2"));
+
+        // Under the box the turn reaches its third second, or its last.
+        const bool load = !save && !runsOut;
+        game.script.fileAnswers = {std::nullopt};
+        if (save || load)
+            game.script.fileAnswers = {load ? saved + ".txt" : saved};
+        game.script.modal = true;
+        int opened = 0;
+        QStringList inside; // "Čas" and who moves, as the box covers them
+        game.script.whileOpen = [&] {
+            if (opened++ != opening)
+                return;
+            QVERIFY(QGuiApplication::modalWindow());
+            clock.AdvanceTo(runsOut ? form.Interval * 1000 : 3000);
+            inside << form.Label1->text() << form.Label8->text();
+        };
+        (save ? form.Button2 : form.Button3)->click();
+        QCOMPARE(opened, save ? 2 : 1);
+        QVERIFY(game.script.errors.isEmpty());
+        if (runsOut) {
+            QCOMPARE(inside, (QStringList{"0", "Hráč 2"}));
+            QCOMPARE(form.Label1->text(), QString("0"));
+            QCOMPARE(form.Label8->text(), QString("Hráč 2"));
+            QVERIFY(!form.Timer1->Enabled());
+            QCOMPARE(game.Board().FaceUp(), QList<Cell>());
+            QCOMPARE(game.Shows(first), Seen::Back);
+            return;
+        }
+        QCOMPARE(inside, (QStringList{"3", "Hráč 1"}));
+        QCOMPARE(form.Label1->text(), QString("3"));
+        QCOMPARE(form.Label8->text(), QString("Hráč 1"));
+        QCOMPARE(game.Board().FaceUp(), load ? QList<Cell>() : QList<Cell>{first});
+        // The count goes on at the turn's own pace, across a load too.
+        clock.AdvanceTo(3999);
+        QCOMPARE(form.Label1->text(), QString("3"));
+        clock.AdvanceTo(4000);
+        QCOMPARE(form.Label1->text(), QString("4"));
+    }
+
     void panelsStayAtTheRightEdge_data() {
         QTest::addColumn<QSize>("client");
         QTest::addColumn<QRect>("panel1");
