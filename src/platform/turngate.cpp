@@ -132,7 +132,7 @@ bool TTurnGate::isGameWindow(const QObject *receiver) const {
 bool TTurnGate::admits(Source source) const {
     if (pauseDepth_ > 0 || turnDepth_ > 0)
         return false;
-    return !QGuiApplication::modalWindow(); // scratch fault: the tick refused under a box
+    return source == Source::Tick || !QGuiApplication::modalWindow();
 }
 
 void TTurnGate::handlerEnded() {
