@@ -9,8 +9,10 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWidget>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Answers in place of the file dialogs, message boxes and error display, and
@@ -22,6 +24,8 @@ struct DialogScript : platform::Prompts {
     // Runs inside every dialog and box, where a real one would run the event
     // loop (a timer tick, for example).
     std::function<void()> whileOpen;
+    // Shows a modal window meanwhile, as a real dialog or box is.
+    bool modal = false;
 
     // File dialogs as real modal boxes: a line that holds the answer and takes
     // what is typed, accepted by Enter, cancelled by Escape; `whileOpen` runs
@@ -79,7 +83,14 @@ private:
         return line->text();
     }
     void open() {
-        if (whileOpen)
-            whileOpen();
+        if (!whileOpen)
+            return;
+        std::unique_ptr<QWidget> shown;
+        if (modal) {
+            shown = std::make_unique<QWidget>();
+            shown->setWindowModality(Qt::ApplicationModal);
+            shown->show();
+        }
+        whileOpen();
     }
 };

@@ -59,23 +59,50 @@ void PictureFixture::Remove(const QString &name) {
     QFile::remove(Path(name));
 }
 
-int PictureFixture::Classify(QRgb pixel) {
+Seen PictureFixture::Classify(QRgb pixel) {
     const QColor c(pixel);
     if (c == BackColor())
-        return -1;
+        return Seen::Back;
     if (c == QColor(Qt::white))
-        return -2;
+        return Seen::Blank;
     for (int k = 0; k < 18; ++k)
         if (c == TileColor(k))
-            return k;
-    return -3;
+            return Face(k);
+    return Seen::Other;
+}
+
+namespace {
+
+QString nameOf(Seen seen) {
+    switch (seen) {
+    case Seen::Back:
+        return QStringLiteral("Back");
+    case Seen::Blank:
+        return QStringLiteral("Blank");
+    case Seen::Other:
+        return QStringLiteral("Other");
+    }
+    return QStringLiteral("face %1").arg(int(seen));
+}
+
+} // namespace
+
+char *toString(Seen seen) {
+    return QTest::toString(nameOf(seen));
+}
+
+char *toString(const OneOf &any) {
+    QStringList names;
+    for (Seen seen : any.sights)
+        names << nameOf(seen);
+    return QTest::toString(names.join(QStringLiteral(" or ")));
 }
 
 char *toString(const Cell &cell) {
     return QTest::toString(QStringLiteral("row %1, column %2").arg(cell.row).arg(cell.col));
 }
 
-int Shows(const QImage &picture, Cell cell, int dx, int dy) {
+Seen Shows(const QImage &picture, Cell cell, int dx, int dy) {
     return PictureFixture::Classify(picture.pixel(100 * cell.col + dx, 100 * cell.row + dy));
 }
 

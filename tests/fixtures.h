@@ -14,6 +14,22 @@
 #include <functional>
 #include <utility>
 
+// What a pixel of a board picture shows: a card's face, its id given by Face,
+// or one of these.
+enum class Seen { Other = -3, Blank = -2, Back = -1 };
+constexpr Seen Face(int id) {
+    return static_cast<Seen>(id);
+}
+// "face 7", "Back", "Blank" or "Other", as QCOMPARE prints it.
+char *toString(Seen seen);
+
+// Any of some sights, for QCOMPARE: a sight equals it when it is one of them.
+struct OneOf {
+    QList<Seen> sights;
+    friend bool operator==(Seen seen, const OneOf &any) { return any.sights.contains(seen); }
+};
+char *toString(const OneOf &any);
+
 // A scratch folder that is the working directory while the fixture lives,
 // with colour-coded pictures: tile k of a card sheet is a solid TileColor(k),
 // the back is BackColor, so a single pixel tells what a cell shows.
@@ -39,9 +55,9 @@ public:
     void Remove(const QString &name);
     QString Path(const QString &name) const { return dir_.filePath(name); }
 
-    // Which tile colour the pixel shows: its id, -1 for the back, -2 for white,
-    // -3 for anything else.
-    static int Classify(QRgb pixel);
+    // Which tile colour the pixel shows: a face, the back, white (a blank
+    // cell) or anything else.
+    static Seen Classify(QRgb pixel);
 
 private:
     QTemporaryDir dir_;
@@ -58,8 +74,8 @@ char *toString(const Cell &cell);
 Q_DECLARE_METATYPE(Cell)
 
 // What a picture of the board shows in a cell, read from one pixel (by default
-// near its middle): the face id, -1 the back, -2 a blank cell, -3 anything else.
-int Shows(const QImage &picture, Cell cell, int dx = 50, int dy = 50);
+// near its middle).
+Seen Shows(const QImage &picture, Cell cell, int dx = 50, int dy = 50);
 
 // Reads the cards of a board; it never changes them.
 class BoardProbe {
@@ -104,5 +120,5 @@ struct Surface {
         image.fill(Qt::black);
         canvas.OnChange = [this](const QRect &r) { changes << r; };
     }
-    int Shows(Cell cell, int dx = 50, int dy = 50) const { return ::Shows(image, cell, dx, dy); }
+    Seen Shows(Cell cell, int dx = 50, int dy = 50) const { return ::Shows(image, cell, dx, dy); }
 };

@@ -29,7 +29,7 @@ struct Game {
         pictures.WriteBack();
     }
     // What the board picture shows in a cell.
-    int Shows(Cell cell) const { return ::Shows(form->Image4->Picture(), cell); }
+    Seen Shows(Cell cell) const { return ::Shows(form->Image4->Picture(), cell); }
     // The cards of the current board.
     BoardProbe Board() const { return BoardProbe(*form->Plocha); }
     void Choose(int players, int level, int set, int columns) {

@@ -109,7 +109,8 @@ private slots:
                     QCOMPARE(k.BMP.Height(), 100);
                     QCOMPARE(k.BMP.Image().depth(), 24);
                     // The face shows the tile of the card's own id.
-                    QCOMPARE(PictureFixture::Classify(k.BMP.Image().pixel(50, 50)), k.Oznacenie);
+                    QCOMPARE(PictureFixture::Classify(k.BMP.Image().pixel(50, 50)),
+                             Face(k.Oznacenie));
                 }
             }
             // The two cards of a pair hold one face picture between them.
@@ -165,8 +166,8 @@ private slots:
         Surface s;
         TPlocha p(5, &s.canvas, 1000, 1, "small.bmp");
         const QImage &face = p.Karty[0][0].BMP.Image();
-        QCOMPARE(PictureFixture::Classify(face.pixel(50, 30)), p.Karty[0][0].Oznacenie);
-        QCOMPARE(PictureFixture::Classify(face.pixel(50, 80)), -2);
+        QCOMPARE(PictureFixture::Classify(face.pixel(50, 30)), Face(p.Karty[0][0].Oznacenie));
+        QCOMPARE(PictureFixture::Classify(face.pixel(50, 80)), Seen::Blank);
     }
 
     void drawsBacksFacesAndBlankCells() {
@@ -177,12 +178,12 @@ private slots:
         TPlocha p(5, &s.canvas, 1000, 1, "kartix1.bmp");
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 5; ++c)
-                QCOMPARE(s.Shows({r, c}), -1);
+                QCOMPARE(s.Shows({r, c}), Seen::Back);
         // Outside the board nothing is drawn.
         QCOMPARE(QColor(s.image.pixel(550, 50)), QColor(Qt::black));
 
         p.OtocKartu(2, 1);
-        QCOMPARE(s.Shows({1, 2}), p.Karty[1][2].Oznacenie);
+        QCOMPARE(s.Shows({1, 2}), Face(p.Karty[1][2].Oznacenie));
         QCOMPARE(BoardProbe(p).FaceUp(), (QList<Cell>{{1, 2}}));
 
         const QList<Cell> pair = BoardProbe(p).CellsOf(p.Karty[1][2].Oznacenie);
@@ -198,10 +199,10 @@ private slots:
         QVERIFY(s.changes.contains(rectOf({1, 2})));
         QVERIFY(s.changes.contains(rectOf(partner)));
         QVERIFY(BoardProbe(p).FaceUp().isEmpty());
-        QCOMPARE(s.Shows({1, 2}), -2);
-        QCOMPARE(s.Shows(partner), -2);
-        QCOMPARE(s.Shows({1, 2}, 0, 0), -2); // the blank covers the whole cell
-        QCOMPARE(s.Shows({1, 2}, 99, 99), -2);
+        QCOMPARE(s.Shows({1, 2}), Seen::Blank);
+        QCOMPARE(s.Shows(partner), Seen::Blank);
+        QCOMPARE(s.Shows({1, 2}, 0, 0), Seen::Blank); // the blank covers the whole cell
+        QCOMPARE(s.Shows({1, 2}, 99, 99), Seen::Blank);
         QVERIFY(!p.KoniecHry());
     }
 
@@ -225,7 +226,7 @@ private slots:
         const QList<Cell> pair = BoardProbe(p).CellsOf(1);
         QCOMPARE(pair, (QList<Cell>{{0, 1}, {2, 1}}));
         p.OtocKartu(third.col, third.row);
-        QCOMPARE(s.Shows(third), p.Karty[third.row][third.col].Oznacenie);
+        QCOMPARE(s.Shows(third), Face(p.Karty[third.row][third.col].Oznacenie));
         for (const Cell &cell : pair)
             p.OtocKartu(cell.col, cell.row);
         if (third.row > pair[1].row) {
@@ -241,7 +242,7 @@ private slots:
         QCOMPARE(BoardProbe(p).FaceUp(), QList<Cell>{third});
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 5; ++c)
-                QCOMPARE(s.Shows({r, c}), pair.contains(Cell{r, c}) ? -2 : -1);
+                QCOMPARE(s.Shows({r, c}), pair.contains(Cell{r, c}) ? Seen::Blank : Seen::Back);
     }
 
     void unmatchedCardsTurnBack() {
@@ -260,8 +261,8 @@ private slots:
         s.changes.clear();
         p.OtocSpat();
         QVERIFY(BoardProbe(p).FaceUp().isEmpty());
-        QCOMPARE(s.Shows(first), -1);
-        QCOMPARE(s.Shows(second), -1);
+        QCOMPARE(s.Shows(first), Seen::Back);
+        QCOMPARE(s.Shows(second), Seen::Back);
         QCOMPARE(int(s.changes.size()), 2); // only the two cards are redrawn
         p.OtocKartu(3, 0);
         p.OtocKartu(4, 0);
@@ -344,11 +345,11 @@ private slots:
         QCOMPARE(QColor(s.image.pixel(560, 50)), QColor(Qt::black));
         // The blank cell is drawn after the backs of (0,1) and (1,0), which
         // spill into it, and covers them; the later (1,2) spills nothing left.
-        QCOMPARE(s.Shows({1, 1}, 10, 10), -2);
-        QCOMPARE(s.Shows({1, 1}, 99, 99), -2);
+        QCOMPARE(s.Shows({1, 1}, 10, 10), Seen::Blank);
+        QCOMPARE(s.Shows({1, 1}, 99, 99), Seen::Blank);
         // The blank cell's own neighbours to the right and below are backs.
-        QCOMPARE(s.Shows({1, 2}, 10, 10), -1);
-        QCOMPARE(s.Shows({2, 1}, 10, 10), -1);
+        QCOMPARE(s.Shows({1, 2}, 10, 10), Seen::Back);
+        QCOMPARE(s.Shows({2, 1}, 10, 10), Seen::Back);
     }
 
     void replacedBackFileShowsAtNextRedraw() {
@@ -359,7 +360,7 @@ private slots:
         TPlocha p(5, &s.canvas, 1000, 1, "kartix1.bmp");
         const QColor other(200, 10, 10);
         fx.WriteBack(100, 100, other);
-        QCOMPARE(s.Shows({0, 0}), -1);
+        QCOMPARE(s.Shows({0, 0}), Seen::Back);
         p.Kresli();
         QCOMPARE(QColor(s.image.pixel(50, 50)), other);
         QCOMPARE(QColor(s.image.pixel(450, 350)), other);
@@ -403,7 +404,7 @@ private slots:
         fx.WriteBack();
         Surface s;
         TPlocha p(5, &s.canvas, 1000, 1, "Kartix1.Bmp");
-        QCOMPARE(s.Shows({0, 0}), -1);
+        QCOMPARE(s.Shows({0, 0}), Seen::Back);
     }
 
     // The deal and every move of the computer, draw for draw, against the
@@ -437,7 +438,7 @@ private slots:
         QCOMPARE(BoardProbe(p).Ids(), referenceDeal(columns, tick));
         for (const auto &row : p.Karty)
             for (const auto &k : row)
-                QCOMPARE(PictureFixture::Classify(k.BMP.Image().pixel(50, 50)), k.Oznacenie);
+                QCOMPARE(PictureFixture::Classify(k.BMP.Image().pixel(50, 50)), Face(k.Oznacenie));
 
         // Each move reseeds from its own tick; the flow evaluates as it would.
         int moves = 0;

@@ -336,12 +336,29 @@ private slots:
         QVERIFY(waitFor([&] { return windowNamed("^Form1$").isEmpty(); }));
         QProcessEnvironment env = environment();
         env.insert("QT_QPA_PLATFORM", "xcb");
+        // No session bus here: without an address, the first use of D-Bus (the
+        // screen readers' bridge, at the window's first caption) forks to
+        // launch one. In the sanitizer build that child can hang before its
+        // exec, in the allocator's lock that another thread held at the fork,
+        // and the game with it. An address that does not answer is refused at
+        // once, as the launch that could not start was.
+        env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + work.filePath("no-session-bus"));
         game.setProcessEnvironment(env);
         game.setWorkingDirectory(work.path());
+        // What the game writes (a sanitizer's report among it) goes to this
+        // test's output; a pipe that nobody reads could stall it.
+        game.setProcessChannelMode(QProcess::ForwardedChannels);
         game.start(PROJECT1_BINARY, {});
         QVERIFY2(game.waitForStarted(), qPrintable(game.errorString()));
         QString id;
-        QVERIFY(waitFor([&] { return !(id = windowNamed("^Form1$")).isEmpty(); }, 60000));
+        QVERIFY(waitFor(
+            [&] { return !(id = windowNamed("^Form1$")).isEmpty() || game.waitForFinished(0); },
+            60000));
+        QVERIFY2(
+            game.state() == QProcess::Running,
+            qPrintable(QString("the game ended before its window showed: exit code %1, %2")
+                           .arg(game.exitCode())
+                           .arg(game.exitStatus() == QProcess::CrashExit ? "crashed" : "exited")));
         const QString geometry = run("xdotool", {"getwindowgeometry", "--shell", id});
         int x = 0, y = 0;
         for (const QString &line : geometry.split('\n')) {
@@ -425,16 +442,25 @@ private slots:
         QVERIFY(until([&](const QImage &s) { return settled(s) && turnLabel(s) == "Hráč 1"; }) >=
                 0);
 
-        // The saved file agrees with the screen.
+        // The saved file agrees with the screen. The dialog and the box lay
+        // over the board: the screen is read once the window has drawn those
+        // cells again, which it does after the box is gone.
         const QStringList second = saveAs("second");
         QCOMPARE(second.size(), 48);
         QCOMPARE(second[1], QString("1"));
+        auto saved = [&](int r, int c) { return second[9 + 2 * (5 * r + c)] == "TRUE" ? -2 : -1; };
+        until([&](const QImage &s) {
+            for (int r = 0; r < 4; ++r)
+                for (int c = 0; c < 5; ++c)
+                    if (shows(s, r, c) != saved(r, c))
+                        return false;
+            return true;
+        });
         const QImage now = screen().copy();
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 5; ++c) {
                 QCOMPARE(second[8 + 2 * (5 * r + c)].toInt(), idAt(r, c));
-                const bool found = second[9 + 2 * (5 * r + c)] == "TRUE";
-                QCOMPARE(shows(now, r, c), found ? -2 : -1);
+                QCOMPARE(shows(now, r, c), saved(r, c));
             }
         QCOMPARE(second[9], QString("TRUE"));
     }

@@ -64,7 +64,7 @@ struct PauseRecorder {
         p.faceUp = board.FaceUp();
         p.facesShown = probe != nullptr;
         for (const Cell &cell : p.faceUp)
-            if (probe && Shows(probe->board, cell) != board.Id(cell))
+            if (probe && Shows(probe->board, cell) != Face(board.Id(cell)))
                 p.facesShown = false;
         seen << p;
         if (during)
@@ -321,7 +321,7 @@ void showsItsPairs(uint32_t start, int level, int cas, bool &pairThenMore) {
         QCOMPARE(g.Board().FaceUp().size(), 0);
         // Found pairs are white, missed ones face down again.
         for (const Cell &cell : found)
-            QCOMPARE(g.Shows(cell), -2);
+            QCOMPARE(g.Shows(cell), Seen::Blank);
     }
 }
 
@@ -347,7 +347,7 @@ private slots:
         Started g(1, 1);
         g.form->Image4MouseDown(Qt::LeftButton, Qt::LeftButton, x, y);
         QCOMPARE(g.Board().FaceUp(), QList<Cell>{cell});
-        QCOMPARE(g.Shows(cell), g.Board().Id(cell));
+        QCOMPARE(g.Shows(cell), Face(g.Board().Id(cell)));
         QVERIFY(g.form->Timer1->Enabled());
     }
 
@@ -401,8 +401,8 @@ private slots:
         QCOMPARE(g.recorder.pauses, QList<int>{750});
         QVERIFY(!g.form->Timer1->Enabled());
         QCOMPARE(g.form->Label1->text(), QString("0"));
-        QCOMPARE(g.Shows(pair[0]), -2);
-        QCOMPARE(g.Shows(pair[1]), -2);
+        QCOMPARE(g.Shows(pair[0]), Seen::Blank);
+        QCOMPARE(g.Shows(pair[1]), Seen::Blank);
         QCOMPARE(g.form->Skore2, 0);
     }
 
@@ -436,8 +436,8 @@ private slots:
         g.Release();
         QCOMPARE(g.recorder.pauses, QList<int>{500});
         QCOMPARE(g.Board().FaceUp().size(), 0);
-        QCOMPARE(g.Shows(a), -1);
-        QCOMPARE(g.Shows(b), -1);
+        QCOMPARE(g.Shows(a), Seen::Back);
+        QCOMPARE(g.Shows(b), Seen::Back);
         QVERIFY(!g.form->KtoHra);
         QCOMPARE(g.form->Label8->text(), QString("Hráč 2"));
         QCOMPARE(g.form->Skore1, 0);
@@ -589,7 +589,7 @@ private slots:
         QCOMPARE(g.form->Label1->text(), QString("0"));
         QCOMPARE(g.form->Sekundy, uint8_t(0));
         QCOMPARE(g.Board().FaceUp().size(), 0);
-        QCOMPARE(g.Shows({0, 0}) == -1 || g.Shows({0, 0}) == -2, true);
+        QCOMPARE(g.Shows({0, 0}), OneOf({Seen::Back, Seen::Blank}));
     }
 
     // The rules of input during a turn, a situation a row: what is made in
@@ -960,7 +960,7 @@ private slots:
         QCOMPARE(g.Board().FaceUp().size(), 1);
         g.Tick();
         QCOMPARE(g.Board().FaceUp().size(), 0);
-        QCOMPARE(g.Shows({1, 1}), -1);
+        QCOMPARE(g.Shows({1, 1}), Seen::Back);
         QCOMPARE(g.form->KtoHra, !firstPlayer);
         QVERIFY(!g.form->Timer1->Enabled());
         // Nobody played for the other player.
@@ -1004,7 +1004,7 @@ private slots:
         QVERIFY(g.form->KtoHra); // the last pair leaves the turn alone
         QVERIFY(!g.form->Plocha);
         // The picture keeps showing the finished board.
-        QCOMPARE(g.Shows(last[0]), -2);
+        QCOMPARE(g.Shows(last[0]), Seen::Blank);
     }
 
     void nothingHappensAfterTheEndUntilNewGame() {
@@ -1110,8 +1110,8 @@ private slots:
         QCOMPARE(g.form->Label6->text(), QString("0"));
         QCOMPARE(g.form->Label8->text(), QString("Hráč 2"));
         QCOMPARE(g.form->Image4->width(), 700);
-        QCOMPARE(g.Shows(pair[0]), -2);
-        QCOMPARE(g.Shows(a), -1);
+        QCOMPARE(g.Shows(pair[0]), Seen::Blank);
+        QCOMPARE(g.Shows(a), Seen::Back);
         // The settings panel keeps the user's last choices.
         QVERIFY(g.form->RadioButton1->isChecked());
 
@@ -1298,7 +1298,7 @@ private slots:
         g.form->Button3Click();
         QVERIFY(g.form->Plocha);
         QVERIFY(g.form->KtoHra);
-        QCOMPARE(g.Shows(last[0]), -1); // face down again
+        QCOMPARE(g.Shows(last[0]), Seen::Back); // face down again
         g.Press({0, 0});
         QCOMPARE(g.Board().FaceUp().size(), 1);
     }
@@ -1311,12 +1311,12 @@ private slots:
         const QList<Cell> pair = g.Board().CellsOf(3);
         keysTo(*g.form, pair[0]);
         QCOMPARE(g.Board().FaceUp(), QList<Cell>{pair[0]});
-        QCOMPARE(g.Shows(pair[0]), 3);
+        QCOMPARE(g.Shows(pair[0]), Face(3));
         QVERIFY(g.form->Timer1->Enabled());
         keysTo(*g.form, pair[1], Qt::Key_Return);
         QCOMPARE(g.form->Skore1, 1);
         QCOMPARE(g.form->Label5->text(), QString("1"));
-        QCOMPARE(g.Shows(pair[1]), -2);
+        QCOMPARE(g.Shows(pair[1]), Seen::Blank);
         QCOMPARE(g.recorder.pauses, QList<int>{500});
         QVERIFY(g.form->KtoHra);
 

@@ -140,8 +140,8 @@ private slots:
         QTRY_COMPARE(g.form->devicePixelRatioF(), 1.0);
         QTRY_COMPARE(picture.devicePixelRatio(), 1.0);
         QCOMPARE(picture.size(), QSize(902, 400));
-        QCOMPARE(g.Shows(up), id);
-        QCOMPARE(g.Shows({0, 0}), -1);
+        QCOMPARE(g.Shows(up), Face(id));
+        QCOMPARE(g.Shows({0, 0}), Seen::Back);
 
         g.form->windowHandle()->setScreen(screenNamed("wide"));
         QTRY_COMPARE(picture.devicePixelRatio(), 2.0);

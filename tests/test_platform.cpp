@@ -9,6 +9,7 @@
 #include "platform/image.h"
 #include "platform/timer.h"
 #include "platform/turngate.h"
+#include "stepped_clock.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -83,48 +84,68 @@ private slots:
         QVERIFY(!timer.Enabled());
     }
 
-    // When ticks arrive, seen on the clock: half-way through the first second
-    // the timer is enabled again, disabled, or disabled and enabled.
-    void timerTicksInTime_data() {
-        QTest::addColumn<QString>("action");
-        QTest::newRow("enabled again: the schedule stays") << "enable";
-        QTest::newRow("disabled: no tick") << "disable";
-        QTest::newRow("disabled and enabled: a full second from then") << "restart";
+    // The timer's schedule on a clock the test moves: at the given moments
+    // (milliseconds) the timer is enabled, disabled, held or released, and
+    // the ticks come exactly at these moments until 3500.
+    void timerSchedule_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QList<qint64>>("ticks");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("enabled again: the schedule stays")
+            << QStringList{"500 enable"} << QList<qint64>{1000, 2000, 3000} << true;
+        QTest::newRow("disabled: no tick")
+            << QStringList{"500 disable"} << QList<qint64>{} << false;
+        QTest::newRow("disabled and enabled: a full interval from then")
+            << QStringList{"500 disable", "500 enable"} << QList<qint64>{1500, 2500, 3500} << true;
+        QTest::newRow("disabled for a while: a full interval from the enable")
+            << QStringList{"500 disable", "2200 enable"} << QList<qint64>{3200} << true;
+        QTest::newRow("held over two due ticks: one at the release, the next an interval on")
+            << QStringList{"500 hold", "2300 release"} << QList<qint64>{2300, 3300} << true;
+        QTest::newRow("held with no tick due: the schedule stays")
+            << QStringList{"500 hold", "900 release"} << QList<qint64>{1000, 2000, 3000} << true;
+        QTest::newRow("held, disabled meanwhile: nothing at the release")
+            << QStringList{"500 hold", "1500 disable", "2300 release"} << QList<qint64>{} << false;
+        QTest::newRow("held, disabled and enabled: the fresh schedule")
+            << QStringList{"500 hold", "1500 disable", "1700 enable", "2300 release"}
+            << QList<qint64>{2700} << true;
     }
-    void timerTicksInTime() {
-        QFETCH(QString, action);
+    void timerSchedule() {
+        QFETCH(QStringList, steps);
+        QFETCH(QList<qint64>, ticks);
+        QFETCH(bool, enabled);
         TTimer timer(1000, nullptr);
+        SteppedClock clock(timer);
+        QList<qint64> seen;
+        QObject::connect(&timer, &TTimer::ticked, [&] { seen << clock.Now(); });
+        for (const QString &step : steps) {
+            const QStringList parts = step.split(' ');
+            clock.AdvanceTo(parts[0].toInt());
+            const QString &action = parts[1];
+            if (action == "enable" || action == "disable")
+                timer.SetEnabled(action == "enable");
+            else if (action == "hold")
+                timer.Hold();
+            else
+                timer.Release();
+            // What the release queued comes as soon as the event loop runs.
+            QCoreApplication::sendPostedEvents(&timer);
+        }
+        clock.AdvanceTo(3500);
+        QCOMPARE(seen, ticks);
+        QCOMPARE(timer.Enabled(), enabled);
+    }
+
+    // The real clock is wired: a tick comes, no sooner than its interval.
+    // However long it takes is the machine's business.
+    void timerTicksOnItsOwn() {
+        TTimer timer(200, nullptr);
         QElapsedTimer clock;
         clock.start();
-        QList<qint64> ticks;
-        QObject::connect(&timer, &TTimer::ticked, [&] { ticks << clock.elapsed(); });
-        qint64 changedAt = -1;
-        QTimer::singleShot(500, Qt::PreciseTimer, [&] {
-            changedAt = clock.elapsed();
-            if (action == "enable") {
-                timer.SetEnabled(true);
-                return;
-            }
-            timer.SetEnabled(false);
-            if (action == "restart")
-                timer.SetEnabled(true);
-        });
-        if (action == "disable") {
-            QTest::qWait(2200); // only time shows that no tick comes
-            QVERIFY(changedAt >= 0);
-            QVERIFY(ticks.isEmpty());
-            QVERIFY(!timer.Enabled());
-            return;
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(!ticks.isEmpty(), 10000);
-        QVERIFY(changedAt >= 0);
+        QEventLoop loop;
+        QObject::connect(&timer, &TTimer::ticked, &loop, &QEventLoop::quit);
+        loop.exec();
+        QVERIFY2(clock.elapsed() >= 195, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(timer.Enabled());
-        const QString when =
-            QStringLiteral("changed at %1 ms, ticked at %2 ms").arg(changedAt).arg(ticks[0]);
-        if (action == "enable")
-            QVERIFY2(ticks[0] >= 995 && ticks[0] < changedAt + 1000, qPrintable(when));
-        else
-            QVERIFY2(ticks[0] >= changedAt + 995, qPrintable(when));
     }
 
     // A pause runs the event loop for its length: what was changed before it
@@ -139,6 +160,7 @@ private slots:
         QFETCH(bool, stopped);
         QWidget window;
         TTimer timer(200, nullptr);
+        SteppedClock clock(timer);
         platform::TTurnGate pause(window, timer);
         int inside = 0, after = 0;
         QObject::connect(&timer, &TTimer::ticked, [&] { ++(pause.Paused() ? inside : after); });
@@ -150,10 +172,13 @@ private slots:
         window.installEventFilter(&painted);
         window.update();
 
+        // Two intervals pass inside the pause: the first event it handles.
+        QTimer::singleShot(0, [&] { clock.Advance(500); });
         QElapsedTimer waited;
         waited.start();
-        pause.Wait(500); // more than two intervals
+        pause.Wait(500);
         QVERIFY(waited.elapsed() >= 500);
+        QCOMPARE(clock.Now(), 500);
         QVERIFY(!pause.Paused());
         QVERIFY(!painted.regions.isEmpty());
         QCOMPARE(inside, 0);

@@ -256,9 +256,9 @@ private slots:
                 QCOMPARE(k.Oznacenie, saved.Karty[r][c].Oznacenie);
                 QCOMPARE(k.Najdene, saved.Karty[r][c].Najdene);
                 QVERIFY(!k.Otocene);
-                QCOMPARE(PictureFixture::Classify(k.BMP.Image().pixel(50, 50)), k.Oznacenie);
+                QCOMPARE(PictureFixture::Classify(k.BMP.Image().pixel(50, 50)), Face(k.Oznacenie));
                 // Redrawn: found cards blank, all others face down.
-                QCOMPARE(s2.Shows({r, c}), k.Najdene ? -2 : -1);
+                QCOMPARE(s2.Shows({r, c}), k.Najdene ? Seen::Blank : Seen::Back);
             }
         }
         checkSharedFaces(loaded);
@@ -369,7 +369,7 @@ private slots:
                 const TZaznam &k = p.Karty[r][c];
                 QCOMPARE(k.Oznacenie, (r % 2) * 5 + c);
                 QCOMPARE(k.Najdene, foundIds.contains(k.Oznacenie));
-                QCOMPARE(s.Shows({r, c}), k.Najdene ? -2 : -1);
+                QCOMPARE(s.Shows({r, c}), k.Najdene ? Seen::Blank : Seen::Back);
             }
     }
 
@@ -496,7 +496,8 @@ private slots:
         for (const auto &row : q.Karty)
             for (const auto &k : row) {
                 secondFaces << k.BMP.Image();
-                QCOMPARE(PictureFixture::Classify(k.BMP.Image().pixel(50, 50)), 17 - k.Oznacenie);
+                QCOMPARE(PictureFixture::Classify(k.BMP.Image().pixel(50, 50)),
+                         Face(17 - k.Oznacenie));
             }
         QCOMPARE(secondFaces, firstFaces);
         second.faces = first.faces; // fresh pictures, same pixels
@@ -721,7 +722,7 @@ private slots:
         QVERIFY(p.Pozadie.Image().hasAlphaChannel());
         const QImage fresh = s.image.copy(100, 100, 100, 100); // never turned
         p.OtocKartu(0, 0);
-        QCOMPARE(s.Shows({0, 0}), p.Karty[0][0].Oznacenie);
+        QCOMPARE(s.Shows({0, 0}), Face(p.Karty[0][0].Oznacenie));
         p.OtocSpat();
         QCOMPARE(s.image.copy(0, 0, 100, 100), fresh);
         QCOMPARE(s.Shows({0, 0}, 50, 10), s.Shows({1, 1}, 50, 10));

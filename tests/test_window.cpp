@@ -2,12 +2,12 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/turngate.h"
+#include "stepped_clock.h"
 #include "unit1.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImageReader>
@@ -339,7 +339,7 @@ private slots:
         QCOMPARE(form.Image4->Picture().size(), QSize(902, 400));
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 5; ++c)
-                QCOMPARE(game.Shows({r, c}), -1);
+                QCOMPARE(game.Shows({r, c}), Seen::Back);
 
         // Nothing is playable yet.
         QCOMPARE(form.Hraci, 0);
@@ -502,11 +502,11 @@ private slots:
         QCOMPARE(form.Plocha->Canvas, form.Image4->Canvas());
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 9; ++c)
-                QCOMPARE(game.Shows({r, c}), c < columns ? -1 : -2);
+                QCOMPARE(game.Shows({r, c}), c < columns ? Seen::Back : Seen::Blank);
 
         // The board draws where the window shows it.
         form.Plocha->OtocKartu(columns - 1, 3);
-        QCOMPARE(game.Shows({3, columns - 1}), game.Board().Id({3, columns - 1}));
+        QCOMPARE(game.Shows({3, columns - 1}), Face(game.Board().Id({3, columns - 1})));
     }
 
     // A new game whose pictures cannot be read leaves the game in progress whole.
@@ -529,9 +529,8 @@ private slots:
         form.Sekundy = 4;
         form.Label1->setText(QStringLiteral("4"));
         form.Label5->setText(QStringLiteral("2"));
+        SteppedClock clock(*form.Timer1);
         form.Timer1->SetEnabled(true);
-        QElapsedTimer sinceStart;
-        sinceStart.start();
         const TPlocha *board = form.Plocha.get();
         const QImage picture = form.Image4->Picture().copy();
 
@@ -543,9 +542,8 @@ private slots:
             file.write("not a picture");
         }
         // Half-way through the turn's second, so that a restarted timer shows.
-        QTest::qWait(500);
+        clock.Advance(500);
         form.Button1->click();
-        const qint64 clickedAt = sinceStart.elapsed();
 
         QCOMPARE(game.script.errors.size(), 1);
         QVERIFY2(game.script.errors.first().contains(broken),
@@ -566,11 +564,82 @@ private slots:
         QCOMPARE(form.Label5->text(), QStringLiteral("2"));
         QVERIFY(form.Timer1->Enabled());
         // The next tick keeps the schedule the timer had before the click.
-        QTRY_COMPARE_WITH_TIMEOUT(form.Sekundy, uint8_t(5), 10000);
-        QVERIFY2(sinceStart.elapsed() < clickedAt + 1000,
-                 qPrintable(QStringLiteral("clicked at %1 ms, ticked by %2 ms")
-                                .arg(clickedAt)
-                                .arg(sinceStart.elapsed())));
+        clock.Advance(499);
+        QCOMPARE(form.Sekundy, uint8_t(4));
+        clock.Advance(1);
+        QCOMPARE(form.Sekundy, uint8_t(5));
+        QCOMPARE(form.Label1->text(), QStringLiteral("5"));
+    }
+
+    // The turn's seconds go on while a dialog or a box is open: "Čas" counts
+    // on under it, and a turn that runs out there passes to the other player.
+    // The box is the given opening of a save (the dialog, then the box that
+    // says it saved) or of a load (its dialog), shown modal while the window's
+    // timer ticks through the window's own handler.
+    void turnSecondsRunUnderBoxes_data() {
+        QTest::addColumn<bool>("save"); // or load
+        QTest::addColumn<int>("opening");
+        QTest::addColumn<bool>("runsOut");
+        QTest::newRow("save dialog: counts on") << true << 0 << false;
+        QTest::newRow("save dialog: the turn runs out") << true << 0 << true;
+        QTest::newRow("message box: counts on") << true << 1 << false;
+        QTest::newRow("message box: the turn runs out") << true << 1 << true;
+        QTest::newRow("open dialog, a load after it: counts on") << false << 0 << false;
+        QTest::newRow("open dialog, cancelled: the turn runs out") << false << 0 << true;
+    }
+    void turnSecondsRunUnderBoxes() {
+        QFETCH(bool, save);
+        QFETCH(int, opening);
+        QFETCH(bool, runsOut);
+        Game game;
+        TForm1 &form = *game.form;
+        game.Choose(2, 3, 1, 5);
+        form.Button1->click();
+        const QString saved = game.pictures.Path(QStringLiteral("hra"));
+        game.script.fileAnswers.push_back(saved);
+        form.Button2->click(); // a file for the load
+        SteppedClock clock(*form.Timer1);
+        const Cell first = game.Board().NotFound().first();
+        game.Press(first);
+        clock.AdvanceTo(2500);
+        QCOMPARE(form.Label1->text(), QString("2"));
+
+        // Under the box the turn reaches its third second, or its last.
+        const bool load = !save && !runsOut;
+        game.script.fileAnswers = {std::nullopt};
+        if (save || load)
+            game.script.fileAnswers = {load ? saved + ".txt" : saved};
+        game.script.modal = true;
+        int opened = 0;
+        QStringList inside; // "Čas" and who moves, as the box covers them
+        game.script.whileOpen = [&] {
+            if (opened++ != opening)
+                return;
+            QVERIFY(QGuiApplication::modalWindow());
+            clock.AdvanceTo(runsOut ? form.Interval * 1000 : 3000);
+            inside << form.Label1->text() << form.Label8->text();
+        };
+        (save ? form.Button2 : form.Button3)->click();
+        QCOMPARE(opened, save ? 2 : 1);
+        QVERIFY(game.script.errors.isEmpty());
+        if (runsOut) {
+            QCOMPARE(inside, (QStringList{"0", "Hráč 2"}));
+            QCOMPARE(form.Label1->text(), QString("0"));
+            QCOMPARE(form.Label8->text(), QString("Hráč 2"));
+            QVERIFY(!form.Timer1->Enabled());
+            QCOMPARE(game.Board().FaceUp(), QList<Cell>());
+            QCOMPARE(game.Shows(first), Seen::Back);
+            return;
+        }
+        QCOMPARE(inside, (QStringList{"3", "Hráč 1"}));
+        QCOMPARE(form.Label1->text(), QString("3"));
+        QCOMPARE(form.Label8->text(), QString("Hráč 1"));
+        QCOMPARE(game.Board().FaceUp(), load ? QList<Cell>() : QList<Cell>{first});
+        // The count goes on at the turn's own pace, across a load too.
+        clock.AdvanceTo(3999);
+        QCOMPARE(form.Label1->text(), QString("3"));
+        clock.AdvanceTo(4000);
+        QCOMPARE(form.Label1->text(), QString("4"));
     }
 
     void panelsStayAtTheRightEdge_data() {
@@ -627,7 +696,7 @@ private slots:
 
         // Turning the card under the frame draws its face beneath the frame.
         QTest::keyClick(form.Image4, Qt::Key_Space);
-        QCOMPARE(game.Shows({1, 8}), game.Board().Id({1, 8}));
+        QCOMPARE(game.Shows({1, 8}), Face(game.Board().Id({1, 8})));
         QCOMPARE(screen().pixelColor(800, 150), QColor(Qt::black));
 
         // Without focus there is no frame; a narrower board keeps it inside.

@@ -1,23 +1,57 @@
 #include "platform/timer.h"
 
+#include <QTimer>
+
 namespace platform {
 
-TTimer::TTimer(int milliseconds, QObject *parent) : QObject(parent), timer_(new QTimer(this)) {
-    // Seconds are counted tick by tick, so ticks must not drift by a coarse slack.
-    timer_->setTimerType(Qt::PreciseTimer);
-    timer_->setInterval(milliseconds);
-    connect(timer_, &QTimer::timeout, this, &TTimer::tick);
-    timer_->start();
+namespace {
+
+class QtClock final : public TTimerClock {
+public:
+    explicit QtClock(QObject *owner) : timer_(new QTimer(owner)) {
+        // Seconds are counted tick by tick, so ticks must not drift by a coarse slack.
+        timer_->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timer_, &QTimer::timeout, [this] { due_(); });
+    }
+    void Start(int milliseconds, std::function<void()> due) override {
+        due_ = std::move(due);
+        timer_->start(milliseconds);
+    }
+    void Stop() override { timer_->stop(); }
+
+private:
+    QTimer *timer_; // owned by the timer's object tree
+    std::function<void()> due_;
+};
+
+} // namespace
+
+TTimer::TTimer(int milliseconds, QObject *parent)
+    : QObject(parent), interval_(milliseconds), real_(std::make_unique<QtClock>(this)),
+      clock_(real_.get()) {
+    SetEnabled(true);
 }
 
 void TTimer::SetEnabled(bool enabled) {
-    if (enabled == timer_->isActive())
+    if (enabled == enabled_)
         return;
+    enabled_ = enabled;
     due_ = false;
     if (enabled)
-        timer_->start();
+        start();
     else
-        timer_->stop();
+        clock_->Stop();
+}
+
+void TTimer::SetClock(TTimerClock *clock) {
+    clock_->Stop();
+    clock_ = clock ? clock : real_.get();
+    if (enabled_)
+        start();
+}
+
+void TTimer::start() {
+    clock_->Start(interval_, [this] { tick(); });
 }
 
 void TTimer::Hold() {
@@ -31,10 +65,10 @@ void TTimer::Release() {
 }
 
 void TTimer::deliverDue() {
-    if (held_ || !due_ || !timer_->isActive())
+    if (held_ || !due_ || !enabled_)
         return;
     due_ = false;
-    timer_->start(); // the next tick one interval from now
+    start(); // the next tick one interval from now
     emit ticked();
 }
 
