@@ -130,9 +130,21 @@ QString TBitmap::DoubleName(const QString &fileName) {
     return QString(fileName).insert(at, QStringLiteral("@2x"));
 }
 
-bool SameAtDouble(const QImage &once, const QImage &twice) {
-    if (once.isNull() || twice.size() != once.size() * 2)
-        return false;
+namespace {
+
+// The red, green, blue and alpha of pixel x of a row of 24-bit pixels, or of
+// premultiplied 32-bit ones.
+std::array<int, 4> rgbPixel(const uchar *row, int x) {
+    const uchar *p = row + 3 * x;
+    return {p[0], p[1], p[2], 255};
+}
+std::array<int, 4> argbPixel(const uchar *row, int x) {
+    const QRgb p = reinterpret_cast<const QRgb *>(row)[x];
+    return {qRed(p), qGreen(p), qBlue(p), qAlpha(p)};
+}
+
+// SameAtDouble over two pictures of one format, whose pixels `pixel` reads.
+template <typename Pixel> bool sameAtDouble(const QImage &a, const QImage &b, Pixel pixel) {
     // Drawn anew at twice the size, a picture's edges and fine lines fall on
     // other pixels (up to 190 of 255 apart in the shipped cards), but each
     // square of them keeps its colour (to 22 of 255 in the shipped cards, 3 on
@@ -140,8 +152,6 @@ bool SameAtDouble(const QImage &once, const QImage &twice) {
     constexpr int Square = 10;
     constexpr int Tolerance = 32;
     constexpr int AverageTolerance = 6;
-    const QImage a = once.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage b = twice.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int columns = (a.width() + Square - 1) / Square;
     std::vector<std::array<qint64, 4>> sums(static_cast<size_t>(columns));
     double total = 0; // of each square's largest difference of a channel
@@ -150,22 +160,19 @@ bool SameAtDouble(const QImage &once, const QImage &twice) {
         const int bottom = std::min(top + Square, a.height());
         std::fill(sums.begin(), sums.end(), std::array<qint64, 4>{});
         for (int y = top; y < bottom; ++y) {
-            const auto *p = reinterpret_cast<const QRgb *>(a.constScanLine(y));
-            const auto *q0 = reinterpret_cast<const QRgb *>(b.constScanLine(2 * y));
-            const auto *q1 = reinterpret_cast<const QRgb *>(b.constScanLine(2 * y + 1));
+            const uchar *once = a.constScanLine(y);
+            const uchar *twice[] = {b.constScanLine(2 * y), b.constScanLine(2 * y + 1)};
             for (int x = 0; x < a.width(); ++x) {
-                const QRgb four[] = {q0[2 * x], q0[2 * x + 1], q1[2 * x], q1[2 * x + 1]};
                 std::array<qint64, 4> &sum = sums[size_t(x / Square)];
-                sum[0] += 4 * qRed(p[x]);
-                sum[1] += 4 * qGreen(p[x]);
-                sum[2] += 4 * qBlue(p[x]);
-                sum[3] += 4 * qAlpha(p[x]);
-                for (const QRgb q : four) {
-                    sum[0] -= qRed(q);
-                    sum[1] -= qGreen(q);
-                    sum[2] -= qBlue(q);
-                    sum[3] -= qAlpha(q);
-                }
+                const std::array<int, 4> p = pixel(once, x);
+                for (size_t c = 0; c < 4; ++c)
+                    sum[c] += 4 * p[c];
+                for (const uchar *row : twice)
+                    for (const int dx : {0, 1}) {
+                        const std::array<int, 4> q = pixel(row, 2 * x + dx);
+                        for (size_t c = 0; c < 4; ++c)
+                            sum[c] -= q[c];
+                    }
             }
         }
         for (int column = 0; column < columns; ++column) {
@@ -182,6 +189,19 @@ bool SameAtDouble(const QImage &once, const QImage &twice) {
         }
     }
     return total <= AverageTolerance * squares;
+}
+
+} // namespace
+
+bool SameAtDouble(const QImage &once, const QImage &twice) {
+    if (once.isNull() || twice.size() != once.size() * 2)
+        return false;
+    // Every sheet and back is read as 24 bits per pixel: compared as it is.
+    if (once.format() == Opaque && twice.format() == Opaque)
+        return sameAtDouble(once, twice, rgbPixel);
+    constexpr QImage::Format Premultiplied = QImage::Format_ARGB32_Premultiplied;
+    return sameAtDouble(once.convertToFormat(Premultiplied), twice.convertToFormat(Premultiplied),
+                        argbPixel);
 }
 
 PartMadePicture::PartMadePicture(QImage picture, int width)

@@ -5,10 +5,7 @@
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
-#include <cstdint>
-#include <functional>
 #include <memory>
-#include <utility>
 
 namespace platform {
 
