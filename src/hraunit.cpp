@@ -55,8 +55,8 @@ void TPlocha::build(BoardSetup setup) {
     Uroven = setup.uroven;
     Karty = emptyCards(Sirka);
     shown_.assign(static_cast<size_t>(Sirka) * Vyska, Shown::Unknown);
-    // Read ahead for the canvas's scale, the double is cut along with the faces.
-    setup.sheet.Prepare(Canvas->Scale());
+    // The faces are cut with whatever the canvas will draw them from.
+    Canvas->Prepare(setup.sheet);
     deal(setup.sheet);
     if (setup.cards.empty()) {
         Zamiesaj();

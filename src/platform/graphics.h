@@ -103,6 +103,9 @@ public:
 
     // The picture's device pixel ratio.
     qreal Scale() const { return image().devicePixelRatio(); }
+    // Reads now what drawing `bitmap` here will need (TBitmap::Prepare), so
+    // that tiles cut from it later carry their part of its double.
+    void Prepare(const TBitmap &bitmap) const { bitmap.Prepare(Scale()); }
 
     void SetBrushColor(QColor color) { brush_ = color; }
     void SetPenColor(QColor color) { pen_ = color; }
