@@ -132,18 +132,8 @@ QString TBitmap::DoubleName(const QString &fileName) {
 
 namespace {
 
-// The red, green, blue and alpha of pixel x of a row of 24-bit pixels, or of
-// premultiplied 32-bit ones.
-std::array<int, 4> rgbPixel(const uchar *row, int x) {
-    const uchar *p = row + 3 * x;
-    return {p[0], p[1], p[2], 255};
-}
-std::array<int, 4> argbPixel(const uchar *row, int x) {
-    const QRgb p = reinterpret_cast<const QRgb *>(row)[x];
-    return {qRed(p), qGreen(p), qBlue(p), qAlpha(p)};
-}
-
-// SameAtDouble over two pictures of one format, whose pixels `pixel` reads.
+// SameAtDouble over two pictures of one format, whose pixels `pixel` reads:
+// pixel(row, x) gives the red, green, blue and alpha of pixel x of a row.
 template <typename Pixel> bool sameAtDouble(const QImage &a, const QImage &b, Pixel pixel) {
     // Drawn anew at twice the size, a picture's edges and fine lines fall on
     // other pixels (up to 190 of 255 apart in the shipped cards), but each
@@ -152,7 +142,8 @@ template <typename Pixel> bool sameAtDouble(const QImage &a, const QImage &b, Pi
     constexpr int Square = 10;
     constexpr int Tolerance = 32;
     constexpr int AverageTolerance = 6;
-    const int columns = (a.width() + Square - 1) / Square;
+    const int width = a.width();
+    const int columns = (width + Square - 1) / Square;
     std::vector<std::array<qint64, 4>> sums(static_cast<size_t>(columns));
     double total = 0; // of each square's largest difference of a channel
     int squares = 0;
@@ -162,23 +153,19 @@ template <typename Pixel> bool sameAtDouble(const QImage &a, const QImage &b, Pi
         for (int y = top; y < bottom; ++y) {
             const uchar *once = a.constScanLine(y);
             const uchar *twice[] = {b.constScanLine(2 * y), b.constScanLine(2 * y + 1)};
-            for (int x = 0; x < a.width(); ++x) {
+            for (int x = 0; x < width; ++x) {
                 std::array<qint64, 4> &sum = sums[size_t(x / Square)];
                 const std::array<int, 4> p = pixel(once, x);
+                const std::array<int, 4> q[] = {pixel(twice[0], 2 * x), pixel(twice[0], 2 * x + 1),
+                                                pixel(twice[1], 2 * x), pixel(twice[1], 2 * x + 1)};
                 for (size_t c = 0; c < 4; ++c)
-                    sum[c] += 4 * p[c];
-                for (const uchar *row : twice)
-                    for (const int dx : {0, 1}) {
-                        const std::array<int, 4> q = pixel(row, 2 * x + dx);
-                        for (size_t c = 0; c < 4; ++c)
-                            sum[c] -= q[c];
-                    }
+                    sum[c] += 4 * p[c] - q[0][c] - q[1][c] - q[2][c] - q[3][c];
             }
         }
         for (int column = 0; column < columns; ++column) {
             // Four times the pixels: the sums are of 2 x 2 pixels each.
             const qint64 pixels =
-                4 * qint64(std::min(Square, a.width() - column * Square)) * (bottom - top);
+                4 * qint64(std::min(Square, width - column * Square)) * (bottom - top);
             qint64 largest = 0;
             for (const qint64 sum : sums[size_t(column)])
                 largest = std::max(largest, std::abs(sum));
@@ -198,10 +185,16 @@ bool SameAtDouble(const QImage &once, const QImage &twice) {
         return false;
     // Every sheet and back is read as 24 bits per pixel: compared as it is.
     if (once.format() == Opaque && twice.format() == Opaque)
-        return sameAtDouble(once, twice, rgbPixel);
+        return sameAtDouble(once, twice, [](const uchar *row, int x) {
+            const uchar *p = row + 3 * x;
+            return std::array<int, 4>{p[0], p[1], p[2], 255};
+        });
     constexpr QImage::Format Premultiplied = QImage::Format_ARGB32_Premultiplied;
     return sameAtDouble(once.convertToFormat(Premultiplied), twice.convertToFormat(Premultiplied),
-                        argbPixel);
+                        [](const uchar *row, int x) {
+                            const QRgb p = reinterpret_cast<const QRgb *>(row)[x];
+                            return std::array<int, 4>{qRed(p), qGreen(p), qBlue(p), qAlpha(p)};
+                        });
 }
 
 PartMadePicture::PartMadePicture(QImage picture, int width)
