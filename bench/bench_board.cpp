@@ -127,6 +127,22 @@ void BM_NewGame(benchmark::State &state) {
     }
 }
 
+// The same at scale 2: the doubles of the sheet and the back read, checked
+// against their 1x pictures and drawn on a picture of four times the pixels.
+void BM_NewGame_Scale2(benchmark::State &state) {
+    QImage image(1804, 800, QImage::Format_RGB888);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::black);
+    TCanvas canvas(&image);
+    for (auto _ : state) {
+        TPlocha p(Sirka, &canvas, 1000, 1, Sheet);
+        benchmark::DoNotOptimize(p.Karty.data());
+        state.PauseTiming();
+        image.fill(Qt::black);
+        state.ResumeTiming();
+    }
+}
+
 void BM_NewGame_Floor(benchmark::State &state) {
     Surface s;
     for (auto _ : state) {
@@ -362,6 +378,8 @@ void printTable(const Collector &c) {
     const Row rows[] = {
         {"new 9x4 game (deal, shuffle, draw)", "BM_NewGame", "BM_NewGame_Floor",
          "bytes of both files, 18 faces and the back converted, back into 36 cells"},
+        {"new 9x4 game at scale 2 (the doubles read and checked)", "BM_NewGame_Scale2",
+         "BM_NewGame", "the same game at scale 1"},
         {"full redraw, back file replaced (Kresli)", "BM_Redraw", "BM_Redraw_Floor",
          "back in memory into 36 cells"},
         {"full redraw, back file replaced (Kresli)", "BM_Redraw", "BM_Redraw_ReadBack_Floor",
@@ -394,6 +412,7 @@ void printTable(const Collector &c) {
 #define BOARD_BENCHMARK(name)                                                                      \
     BENCHMARK(name)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()
 BOARD_BENCHMARK(BM_NewGame);
+BOARD_BENCHMARK(BM_NewGame_Scale2);
 BOARD_BENCHMARK(BM_NewGame_Floor);
 BOARD_BENCHMARK(BM_DecodeWithQt);
 BOARD_BENCHMARK(BM_Redraw);
@@ -412,9 +431,14 @@ int main(int argc, char **argv) {
     // Work on copies of the real pictures in a scratch folder on the same disk.
     QTemporaryDir dir;
     for (const QString &name : {Sheet, Back})
-        if (!QFile::copy(QStringLiteral(DATA_DIR "/") + name, dir.filePath(name)))
-            return 1;
+        for (const QString &file : {name, platform::TBitmap::DoubleName(name)})
+            if (!QFile::copy(QStringLiteral(DATA_DIR "/") + file, dir.filePath(file)))
+                return 1;
     QDir::setCurrent(dir.path());
+    // The game at scale 2 draws the shipped doubles, not its 1x pictures scaled.
+    for (const QString &name : {Sheet, Back})
+        if (platform::TBitmap::LoadFromFile(name).Double().isNull())
+            return 1;
     {
         QImage other = platform::TBitmap::LoadFromFile(Back).Image();
         other.invertPixels();

@@ -12,6 +12,8 @@
 #     and after a game's end, threads that exit counted, with the events the
 #     main thread delivered.
 # Usage: bench/startup.sh [build folder]   (ROUNDS=20, IDLE_SECONDS=60)
+# BEFORE=<another build folder> adds its game as "before" to the start-up and
+# instruction tables, in the same interleaved rounds: a change side by side.
 # Exits non-zero when the game's own code wakes up while idle (an event reaches
 # one of its objects), or a program fails to start.
 set -euo pipefail
@@ -49,6 +51,11 @@ start_own_x_server
 # The programs compared: a name, then the command.
 declare -A CMD=([game]="$GAME" [bare]="$BARE" [label]="$BARE --label")
 NAMES=(bare label game)
+if [ -n "${BEFORE:-}" ]; then
+    CMD[before]=$(cd "$BEFORE" && pwd)/src/project1
+    [ -x "${CMD[before]}" ] || { echo "startup.sh: ${CMD[before]} is not built" >&2; exit 2; }
+    NAMES+=(before)
+fi
 
 # One start from data/, where the game finds its pictures: appends
 # "first-pixels-ms peak-rss-kB" to $WORK/<name>.

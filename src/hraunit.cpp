@@ -28,15 +28,11 @@ BoardSetup withBack(int32_t S, int32_t T, int32_t Lvl, TBitmap sheet) {
 } // namespace
 
 BoardSetup TPlocha::setupNewGame(int32_t S, int32_t T, int32_t Lvl, const QString &P) {
-    TBitmap sheet = TBitmap::LoadFromFile(P);
-    BoardSetup setup = withBack(S, T, Lvl, std::move(sheet));
-    setup.sheetName = P;
-    return setup;
+    return withBack(S, T, Lvl, TBitmap::LoadFromFile(P));
 }
 
 BoardSetup TPlocha::setupSavedGame(const SavedGame &game) {
     BoardSetup setup = withBack(game.sirka, game.cas, game.uroven, readCardSheet(game));
-    setup.sheetName = game.kartix;
     setup.cards = game.cards;
     return setup;
 }
@@ -59,9 +55,8 @@ void TPlocha::build(BoardSetup setup) {
     Uroven = setup.uroven;
     Karty = emptyCards(Sirka);
     shown_.assign(static_cast<size_t>(Sirka) * Vyska, Shown::Unknown);
-    sheetName_ = setup.sheetName;
-    takeDouble(setup.sheet, sheetName_);
-    takeDouble(setup.back, BackFileName);
+    // The faces are cut with whatever the canvas will draw them from.
+    Canvas->Prepare(setup.sheet);
     deal(setup.sheet);
     if (setup.cards.empty()) {
         Zamiesaj();
@@ -123,53 +118,15 @@ void TPlocha::Zamiesaj() {
 
 void TPlocha::Kresli() {
     TBitmap back = TBitmap::LoadFromFile(BackFileName);
-    // The board's back keeps its double while the file holds the same picture.
+    // The same picture as before keeps the double it may have read.
     if (back.Image() == Pozadie.Image())
         back = Pozadie;
-    else
-        takeDouble(back, BackFileName);
     drawAll(std::move(back));
-}
-
-void TPlocha::takeDouble(TBitmap &picture, const QString &fileName) const {
-    if (Canvas->Scale() > 1)
-        picture.LoadDouble(fileName);
-}
-
-void TPlocha::takeDoubles() {
-    // The files are read again; a picture that changed on disk since the board
-    // read it is left without a double, so the board never shows another one.
-    try {
-        TBitmap back = TBitmap::LoadFromFile(BackFileName);
-        TBitmap sheet = TBitmap::LoadFromFile(sheetName_);
-        takeDouble(back, BackFileName);
-        takeDouble(sheet, sheetName_);
-        if (back.Image() == Pozadie.Image())
-            Pozadie = std::move(back);
-        if (sheet.Double().isNull())
-            return;
-        std::vector<TBitmap> faces(static_cast<size_t>(Sirka) * Vyska);
-        for (auto &row : Karty) {
-            for (auto &card : row) {
-                const auto id = static_cast<size_t>(card.Oznacenie);
-                if (id >= faces.size())
-                    continue;
-                if (faces[id].Empty())
-                    faces[id] = sheet.Tile(Bunka * card.Oznacenie, 0, Bunka, Bunka);
-                if (faces[id].Image() == card.BMP.Image())
-                    card.BMP = faces[id];
-            }
-        }
-    } catch (const platform::Error &) {
-        // Only extras were wanted: the pictures the board has are drawn scaled.
-    }
 }
 
 void TPlocha::redrawAtScale() {
     if (Karty.empty())
         return;
-    if (Canvas->Scale() > 1 && Pozadie.Double().isNull())
-        takeDoubles();
     shown_.assign(shown_.size(), Shown::Unknown);
     drawAll(Pozadie);
     for (int32_t i = 0; i < Vyska; ++i) {

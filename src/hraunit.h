@@ -40,7 +40,6 @@ struct BoardSetup {
     int32_t cas = 0;
     int32_t uroven = 0;
     platform::TBitmap sheet;      // the card sheet
-    QString sheetName;            // its file, beside which its double lies
     platform::TBitmap back;       // "pozadie.bmp"
     std::vector<SavedCard> cards; // a saved layout, row-major; empty for a new deal
 };
@@ -72,8 +71,8 @@ public:
     void Zamiesaj();
     void Kresli();
     // Draws every cell again as it shows now, on a canvas whose picture was
-    // made anew at another scale. Above scale 1 the pictures' doubles are read
-    // if the board has none yet; nothing can fail.
+    // made anew at another scale; the canvas draws the pictures for its scale.
+    // Nothing can fail.
     void redrawAtScale();
 
     void OtocKartu(int32_t X, int32_t Y);
@@ -115,16 +114,6 @@ private:
     void deal(const platform::TBitmap &sheet);
     // Takes a back picture already read and redraws every cell.
     void drawAll(platform::TBitmap back);
-    // Where the canvas is above scale 1, reads the double of a picture read
-    // from fileName; one that cannot be read is left out, silently. At scale 1
-    // none is read at all.
-    void takeDouble(platform::TBitmap &picture, const QString &fileName) const;
-    // The same for a board already dealt: its faces and back get their doubles
-    // where the files still hold the pictures the board shows.
-    void takeDoubles();
-
-    QString sheetName_;
-
     // What the board last drew in each cell, row by row. A redraw with the
     // same back as before, when the back stays inside its cell, leaves cells
     // that already show what they should as they are.

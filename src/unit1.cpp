@@ -17,7 +17,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QIcon>
-#include <QImageReader>
 #include <QLocale>
 #include <QResizeEvent>
 #include <algorithm>
@@ -45,19 +44,6 @@ QFont labelFont(int pixels) {
                       QString::fromLatin1(Form1Layout::LabelFallbackFamily)});
     font.setPixelSize(pixels);
     return font;
-}
-
-// A BMP carried in the program. Its format is named and guessing is off, so
-// that no image plugin is loaded to ask about it.
-QImage embeddedBmp(const QString &path) {
-    QImageReader reader(path, "bmp");
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
-}
-
-// A preview's picture for screens above scale 1, read only there.
-std::function<QImage()> embeddedDouble(const QString &path) {
-    return [path] { return embeddedBmp(path); };
 }
 
 // The window system is offered the sizes up to 64 pixels, which title bars,
@@ -174,21 +160,29 @@ TForm1::TForm1(platform::Prompts &prompts, QWidget *parent) : QWidget(parent), p
     // built here, in the order they are needed; each is waited for where it
     // is first used. The start-up board's pictures are read as every new
     // game's are, so a sheet that cannot be decoded is still refused.
-    std::array<std::future<QImage>, 3> previews;
+    // Above scale 1 the doubles are read and checked there too.
+    const qreal scale = devicePixelRatioF();
+    std::array<std::future<platform::TBitmap>, 3> previews;
     for (size_t i = 0; i < previews.size(); ++i)
-        previews[i] =
-            decodeAhead_.Start([path = QStringLiteral(":/previews/preview%1.bmp").arg(i + 1)] {
-                return embeddedBmp(path);
+        previews[i] = decodeAhead_.Start(
+            [path = QStringLiteral(":/previews/preview%1.bmp").arg(i + 1), scale] {
+                platform::TBitmap preview = platform::TBitmap::LoadFromFile(path);
+                preview.Prepare(scale);
+                return preview;
             });
-    startUpBoard_ = decodeAhead_.Start([] {
-        return TPlocha::setupNewGame(StartUpColumns, 1000, 1, QStringLiteral("Kartix1.Bmp"));
+    startUpBoard_ = decodeAhead_.Start([scale] {
+        BoardSetup setup =
+            TPlocha::setupNewGame(StartUpColumns, 1000, 1, QStringLiteral("Kartix1.Bmp"));
+        setup.sheet.Prepare(scale);
+        setup.back.Prepare(scale);
+        return setup;
     });
     // Only the part of the board picture the start-up board covers; the rest
     // is made when a larger board is drawn.
-    startUpPicture_ = decodeAhead_.Start(
-        [size =
-             QSize(StartUpColumns * TPlocha::Bunka, Form1Layout::Find("Image4").geometry.height()),
-         scale = devicePixelRatioF()] { return platform::BlankPicture(size, scale); });
+    startUpPicture_ =
+        decodeAhead_.Start([size = QSize(StartUpColumns * TPlocha::Bunka,
+                                         Form1Layout::Find("Image4").geometry.height()),
+                            scale] { return platform::BlankPicture(size, scale); });
 
     setObjectName(QString::fromLatin1(Form1Layout::Caption));
     setWindowTitle(QString::fromLatin1(Form1Layout::Caption));
@@ -246,12 +240,9 @@ TForm1::TForm1(platform::Prompts &prompts, QWidget *parent) : QWidget(parent), p
     // Tab reaches the slider like every other setting; keys then move it.
     ScrollBar1->setFocusPolicy(Qt::StrongFocus);
 
-    Image1->SetPicture(previews[0].get(),
-                       embeddedDouble(QStringLiteral(":/previews/preview1@2x.bmp")));
-    Image2->SetPicture(previews[1].get(),
-                       embeddedDouble(QStringLiteral(":/previews/preview2@2x.bmp")));
-    Image3->SetPicture(previews[2].get(),
-                       embeddedDouble(QStringLiteral(":/previews/preview3@2x.bmp")));
+    Image1->SetPicture(previews[0].get());
+    Image2->SetPicture(previews[1].get());
+    Image3->SetPicture(previews[2].get());
 
     Timer1 = new platform::TTimer(1000, this); // the window owns it
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <algorithm>
+
 PictureFixture::PictureFixture() : previous_(QDir::currentPath()) {
     QDir::setCurrent(dir_.path());
 }
@@ -35,10 +37,14 @@ void PictureFixture::WriteBack(int w, int h, QColor color) {
 
 QImage PictureFixture::DoubleTile(QColor color) {
     QImage tile(200, 200, QImage::Format_RGB888);
-    const QRgb shade = color.darker(150).rgb();
+    const auto shade = [&color](int by) {
+        const auto channel = [by](int value) { return std::clamp(value + by, 0, 255); };
+        return qRgb(channel(color.red()), channel(color.green()), channel(color.blue()));
+    };
+    const QRgb lighter = shade(DoubleShade), darker = shade(-DoubleShade);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x)
-            tile.setPixel(x, y, (x + y) % 2 ? shade : color.rgb());
+            tile.setPixel(x, y, (x + y) % 2 ? darker : lighter);
     return tile;
 }
 

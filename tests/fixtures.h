@@ -49,9 +49,12 @@ public:
     // name@2x.bmp and pozadie@2x.bmp: each tile DoubleTile of its colour.
     void WriteDoubleSheet(const QString &name, int tiles = 18);
     void WriteDoubleBack();
-    // 200 x 200 single pixels alternating between `color` and a shade of it:
-    // only a picture drawn pixel for pixel shows it as it is.
+    // 200 x 200 single pixels alternating between a little above and below
+    // `color` in every channel: a solid tile of `color` at twice the density
+    // (each 2 x 2 pixels average to it), which only a picture drawn pixel for
+    // pixel shows as it is.
     static QImage DoubleTile(QColor color);
+    static constexpr int DoubleShade = 4;
     void Remove(const QString &name);
     QString Path(const QString &name) const { return dir_.filePath(name); }
 

@@ -538,25 +538,16 @@ private slots:
         QCOMPARE(BoardProbe(p).FaceUp().size(), 0);
     }
 
-    // Above scale 1 the cards and the back carry the doubles beside their files;
-    // at scale 1 none is read. A picture made anew at scale 2 is drawn again
-    // from them, every cell as it was: a face up, backs, a found pair blank.
+    // Above scale 1 the canvas draws the doubles beside the pictures' files; at
+    // scale 1 none is read, so doubles that only appear later are still found.
+    // A picture made anew at scale 2 is drawn again from them, every cell as
+    // it was: a face up, backs, a found pair blank.
     void doublesFollowTheCanvasScale() {
         PictureFixture fx;
         fx.WriteSheet("kartix1.bmp");
         fx.WriteBack();
-        fx.WriteDoubleSheet("kartix1.bmp");
-        fx.WriteDoubleBack();
         Surface s;
         TPlocha p(5, &s.canvas, 1000, 1, "kartix1.bmp");
-        const auto doubles = [&p] {
-            int count = p.Pozadie.Double().isNull() ? 0 : 1;
-            for (const auto &row : p.Karty)
-                for (const TZaznam &card : row)
-                    count += card.BMP.Double().isNull() ? 0 : 1;
-            return count;
-        };
-        QCOMPARE(doubles(), 0);
         const Cell up{1, 2};
         p.OtocKartu(up.col, up.row);
         const int id = p.Karty[up.row][up.col].Oznacenie;
@@ -565,12 +556,13 @@ private slots:
             for (TZaznam &card : row)
                 card.Najdene = card.Oznacenie == (id + 1) % 10;
         p.Kresli();
+        fx.WriteDoubleSheet("kartix1.bmp");
+        fx.WriteDoubleBack();
 
         s.image = QImage(1804, 800, QImage::Format_RGB888);
         s.image.setDevicePixelRatio(2);
         s.image.fill(Qt::black);
         p.redrawAtScale();
-        QCOMPARE(doubles(), 1 + 20);
         const auto cell = [&s](Cell c) {
             QImage part = s.image.copy(200 * c.col, 200 * c.row, 200, 200);
             part.setDevicePixelRatio(1);

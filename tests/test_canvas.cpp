@@ -236,7 +236,6 @@ private slots:
         if (withDouble)
             fx.WriteDoubleSheet("s.bmp", 1);
         TBitmap bitmap = TBitmap::LoadFromFile("s.bmp");
-        QCOMPARE(bitmap.LoadDouble("s.bmp"), withDouble);
 
         QImage image(qRound(902 * scale), qRound(400 * scale), QImage::Format_RGB888);
         image.setDevicePixelRatio(scale);
@@ -271,11 +270,14 @@ private slots:
     }
 
     // A double is an extra: whatever is wrong with it, the picture has none and
-    // nothing is thrown. Its name follows the picture's, letter case forgiven.
+    // nothing is thrown; one that shows another picture is none either. Its
+    // name follows the picture's, letter case forgiven. A tile cuts the double
+    // along, at twice the coordinates, whether cut before the double was read
+    // or after.
     void doubleIsOnlyAnExtra_data() {
         QTest::addColumn<QString>("kind");
-        for (const char *kind :
-             {"missing", "not a picture", "cut short", "not twice the size", "a folder", "good"})
+        for (const char *kind : {"missing", "not a picture", "cut short", "not twice the size",
+                                 "a folder", "tiles swapped", "good"})
             QTest::newRow(kind) << QString::fromLatin1(kind);
     }
     void doubleIsOnlyAnExtra() {
@@ -295,18 +297,66 @@ private slots:
             fx.WriteSheet("kartix1@2x.bmp", 2);
         } else if (kind == "a folder") {
             QVERIFY(QDir(fx.Path(".")).mkdir("kartix1@2x.bmp"));
+        } else if (kind == "tiles swapped") {
+            QImage swapped(400, 200, QImage::Format_RGB888);
+            QPainter painter(&swapped);
+            painter.drawImage(0, 0, PictureFixture::DoubleTile(PictureFixture::TileColor(1)));
+            painter.drawImage(200, 0, PictureFixture::DoubleTile(PictureFixture::TileColor(0)));
+            painter.end();
+            QVERIFY(swapped.save(twice, "BMP"));
         } else if (kind == "good") {
             fx.WriteDoubleSheet("kartix1.bmp", 2);
         }
-        TBitmap bitmap = TBitmap::LoadFromFile("Kartix1.Bmp");
         const bool good = kind == "good";
-        QCOMPARE(bitmap.LoadDouble("Kartix1.Bmp"), good);
+        const TBitmap bitmap = TBitmap::LoadFromFile("Kartix1.Bmp");
+        const TBitmap early = bitmap.Tile(100, 0, 100, 100);
         QCOMPARE(bitmap.Double().isNull(), !good);
-        // A tile cuts the double along, at twice the coordinates.
-        const TBitmap tile = bitmap.Tile(100, 0, 100, 100);
-        QCOMPARE(tile.Double().isNull(), !good);
-        if (good)
-            QCOMPARE(tile.Double(), PictureFixture::DoubleTile(PictureFixture::TileColor(1)));
+        const TBitmap late = bitmap.Tile(100, 0, 100, 100);
+        for (const TBitmap &tile : {early, late}) {
+            QCOMPARE(tile.Double().isNull(), !good);
+            if (good)
+                QCOMPARE(tile.Double(), PictureFixture::DoubleTile(PictureFixture::TileColor(1)));
+        }
+    }
+
+    // The same picture at twice the density: drawn anew, fine detail may fall
+    // on other pixels, but no square of 10 x 10 pixels may change its colour
+    // much, nor the whole picture a little.
+    void sameAtDouble_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("none") << QString() << true;
+        QTest::newRow("edges moved a pixel") << "edges" << true;
+        QTest::newRow("a 5 x 5 detail recoloured") << "detail" << false;
+        QTest::newRow("every pixel a shade darker") << "darker" << true;
+        QTest::newRow("every pixel darker") << "much darker" << false;
+        QTest::newRow("one pixel short") << "short" << false;
+    }
+    void sameAtDouble() {
+        QFETCH(QString, change);
+        QFETCH(bool, same);
+        // A white picture with a black bar, drawn at both sizes.
+        QImage once(60, 30, QImage::Format_RGB888);
+        once.fill(Qt::white);
+        QPainter(&once).fillRect(QRect(20, 10, 21, 10), Qt::black);
+        QImage twice = once.scaled(120, 60);
+        if (change == "edges") {
+            twice.fill(Qt::white);
+            QPainter(&twice).fillRect(QRect(41, 21, 42, 20), Qt::black);
+        } else if (change == "detail") {
+            QPainter(&twice).fillRect(QRect(0, 0, 10, 10), Qt::red);
+        } else if (change.endsWith("darker")) {
+            twice.invertPixels(); // white is black, so darkening adds to it
+            QPainter painter(&twice);
+            painter.setCompositionMode(QPainter::CompositionMode_Plus);
+            painter.fillRect(twice.rect(),
+                             QColor::fromRgb(change == "darker" ? 0x040404 : 0x101010));
+            painter.end();
+            twice.invertPixels();
+        } else if (change == "short") {
+            twice = twice.copy(0, 0, 119, 60);
+        }
+        QCOMPARE(platform::SameAtDouble(once, twice), same);
     }
 
     void doubleName_data() {

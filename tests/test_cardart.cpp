@@ -4,6 +4,7 @@
 // show what the 1x ones do, and the files of face names beside the sheets.
 
 #include "likeness.h"
+#include "platform/graphics.h"
 
 #include <QFile>
 #include <QImage>
@@ -191,6 +192,8 @@ private slots:
                                     .arg(x / Tile)
                                     .arg(d.combined(), 0, 'f', 3)));
         }
+        // The game's loader takes it as the same picture.
+        QVERIFY(!platform::TBitmap::LoadFromFile(dataPath(file)).Double().isNull());
     }
 
     // The silhouettes look about equally big: a compact bat is drawn smaller than its box

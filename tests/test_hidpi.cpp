@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -85,37 +86,102 @@ private slots:
         QVERIFY(g.script.errors.isEmpty());
     }
 
-    // Without a good 2x sheet the game plays with the 1x one, its pixels
-    // doubled, and tells the user nothing.
-    void withoutAGoodDoubleThe1xIsShown_data() {
+    // A double is drawn only while it shows the same picture as its 1x file:
+    // for the back and for a sheet, one that matches is drawn pixel for pixel;
+    // one left beside a 1x picture that was replaced, or one missing or
+    // broken, is passed over without a word and the 1x picture is drawn, its
+    // pixels doubled. The back is read again at each full redraw (a pair
+    // found), so a back replaced in play shows then.
+    void doubleOnlyWhileTheSamePicture_data() {
+        QTest::addColumn<QString>("picture");
         QTest::addColumn<QString>("kind");
-        for (const char *kind : {"missing", "not a picture", "cut short", "not twice the size"})
-            QTest::newRow(kind) << QString::fromLatin1(kind);
+        QTest::addColumn<bool>("drawsDouble");
+        for (const char *picture : {"sheet", "back"}) {
+            const auto row = [picture](const char *kind, bool drawsDouble) {
+                QTest::addRow("%s, %s", picture, kind)
+                    << QString::fromLatin1(picture) << QString::fromLatin1(kind) << drawsDouble;
+            };
+            row("matches", true);
+            row("1x replaced", false);
+            row("missing", false);
+            row("not a picture", false);
+            row("cut short", false);
+            row("not twice the size", false);
+        }
+        QTest::newRow("back, 1x replaced in play")
+            << QStringLiteral("back") << QStringLiteral("1x replaced in play") << false;
     }
-    void withoutAGoodDoubleThe1xIsShown() {
+    void doubleOnlyWhileTheSamePicture() {
+        QFETCH(QString, picture);
         QFETCH(QString, kind);
+        QFETCH(bool, drawsDouble);
         Game g;
         PictureFixture &fx = g.pictures;
-        const QString twice = fx.Path(QStringLiteral("kartix2@2x.bmp"));
+        const bool sheet = picture == "sheet";
+        const QString once = sheet ? QStringLiteral("kartix2.bmp") : QStringLiteral("pozadie.bmp");
+        const QString twice = fx.Path(platform::TBitmap::DoubleName(once));
+        // A sheet replaced runs its tiles in reverse; a back replaced is red.
+        const auto tileColor = [&](int id) {
+            return PictureFixture::TileColor(sheet && kind == "1x replaced" ? 17 - id : id);
+        };
+        const QColor red(220, 0, 0);
+        const auto backColor = [&](bool replaced) {
+            return !sheet && replaced ? red : PictureFixture::BackColor();
+        };
+        const auto writeDouble = [&] {
+            if (sheet)
+                fx.WriteDoubleSheet(once);
+            else
+                fx.WriteDoubleBack();
+        };
+        if (kind != "missing" && kind != "not a picture" && kind != "not twice the size")
+            writeDouble();
         if (kind == "not a picture") {
             QFile file(twice);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("BM");
         } else if (kind == "cut short") {
-            fx.WriteDoubleSheet(QStringLiteral("kartix2.bmp"));
             QFile file(twice);
             QVERIFY(file.resize(file.size() - 1000));
         } else if (kind == "not twice the size") {
-            fx.WriteSheet(QStringLiteral("kartix2@2x.bmp"));
+            QVERIFY(QFile::copy(fx.Path(once), twice));
+        } else if (kind == "1x replaced" && sheet) {
+            QImage reversed(1800, 100, QImage::Format_RGB888);
+            for (int k = 0; k < 18; ++k)
+                QPainter(&reversed).fillRect(100 * k, 0, 100, 100, tileColor(k));
+            QVERIFY(reversed.save(fx.Path(once), "BMP"));
+        } else if (kind == "1x replaced") {
+            fx.WriteBack(100, 100, red);
         }
+
         g.Choose(1, 1, 2, 7);
         g.form->Button1Click();
+        const QImage &shown = g.form->Image4->Picture();
+        const auto expected = [&](QColor color) {
+            return drawsDouble ? PictureFixture::DoubleTile(color) : solid(color);
+        };
         const Cell up{2, 6};
         g.Click(up);
         QCOMPARE(g.Board().FaceUp(), QList<Cell>{up});
-        const QImage &picture = g.form->Image4->Picture();
-        QCOMPARE(devicePart(picture, up), solid(PictureFixture::TileColor(g.Board().Id(up))));
-        QCOMPARE(devicePart(picture, {0, 0}), solid(PictureFixture::BackColor()));
+        // The other picture has no double: its pixels are doubled.
+        const QImage face = devicePart(shown, up);
+        const QColor faceColor = tileColor(g.Board().Id(up));
+        QCOMPARE(face, sheet ? expected(faceColor) : solid(faceColor));
+        const QColor back = backColor(kind == "1x replaced");
+        QCOMPARE(devicePart(shown, {0, 0}), sheet ? solid(back)
+                                            : kind == "1x replaced in play"
+                                                ? PictureFixture::DoubleTile(back)
+                                                : expected(back));
+
+        // A pair found redraws the whole board, the back read again.
+        if (kind == "1x replaced in play")
+            fx.WriteBack(100, 100, red);
+        const QList<Cell> pair = g.Board().CellsOf(g.Board().Id(up));
+        g.Click(pair[0] == up ? pair[1] : pair[0]);
+        QCOMPARE(g.Board().NotFound().size(), 26);
+        const QColor after = backColor(kind.startsWith("1x replaced"));
+        QCOMPARE(devicePart(shown, g.Board().NotFound().constFirst()),
+                 sheet ? solid(after) : expected(after));
         QVERIFY(g.script.errors.isEmpty());
         QVERIFY(g.script.messages.isEmpty());
         QCOMPARE(g.form->Label8->text(), QStringLiteral("Hráč 1"));

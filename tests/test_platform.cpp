@@ -454,19 +454,25 @@ private slots:
         QCOMPARE(QColor(shown.pixel(400, 200)), QColor(Qt::white));
     }
 
-    // Group boxes look exactly as Fusion draws them, with or without a title.
+    // Group boxes look exactly as Fusion draws them, with or without a title,
+    // and without the frame's picture too (Fusion then draws the frame).
     void groupBoxStyleDrawsFusionsFrame_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("checkable");
-        QTest::newRow("titled") << QStringLiteral("Výber kariet") << false;
-        QTest::newRow("untitled") << QString() << false;
-        QTest::newRow("checkable, untitled") << QString() << true;
+        QTest::addColumn<QString>("framePicture");
+        const QString fusions = platform::GroupBoxStyle::FusionFramePicture();
+        QTest::newRow("titled") << QStringLiteral("Výber kariet") << false << fusions;
+        QTest::newRow("untitled") << QString() << false << fusions;
+        QTest::newRow("checkable, untitled") << QString() << true << fusions;
+        QTest::newRow("frame picture missing")
+            << QStringLiteral("Výber kariet") << false << QStringLiteral(":/no/such/frame.png");
     }
     void groupBoxStyleDrawsFusionsFrame() {
         QFETCH(QString, title);
         QFETCH(bool, checkable);
+        QFETCH(QString, framePicture);
         std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-        platform::GroupBoxStyle ours(QStyleFactory::create(QStringLiteral("Fusion")));
+        platform::GroupBoxStyle ours(QStyleFactory::create(QStringLiteral("Fusion")), framePicture);
         const auto shot = [&](QStyle *style) {
             QGroupBox box(title);
             box.setCheckable(checkable);

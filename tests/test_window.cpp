@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
+#include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImageReader>
@@ -961,6 +962,54 @@ private slots:
         QTest::mousePress(form.Image2, Qt::LeftButton, {}, QPoint(50, 50));
         QTest::mouseRelease(form.Image2, Qt::LeftButton, {}, QPoint(150, 50));
         QVERIFY(form.RadioButton3->isChecked());
+    }
+
+    // At scale 1 every picture on the screen is its own file pixel for pixel,
+    // with the shipped doubles beside the files: each face of a sheet, the
+    // back, and the three previews.
+    void screenShowsThe1xFilesAtScale1() {
+        Game game;
+        for (const char *name :
+             {"kartix1.bmp", "kartix1@2x.bmp", "pozadie.bmp", "pozadie@2x.bmp"}) {
+            game.pictures.Remove(QString::fromLatin1(name));
+            QVERIFY(QFile::copy(QStringLiteral(DATA_DIR "/") + name,
+                                game.pictures.Path(QString::fromLatin1(name))));
+        }
+        const auto file = [](const QString &name) {
+            return QImage(QStringLiteral(DATA_DIR "/") + name)
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        TForm1 &form = *game.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.devicePixelRatioF(), 1.0);
+
+        platform::TImage *previews[] = {form.Image1, form.Image2, form.Image3};
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(previews[i]->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                     file(QStringLiteral("preview%1.bmp").arg(i + 1)));
+
+        game.Choose(1, 1, 1, 9);
+        form.Button1Click();
+        const QImage sheet = file(QStringLiteral("kartix1.bmp"));
+        const QImage back = file(QStringLiteral("pozadie.bmp"));
+        const auto cell = [&form](Cell c) {
+            return form.Image4->grab(QRect(100 * c.col, 100 * c.row, 100, 100))
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        QCOMPARE(cell({3, 8}), back);
+        // Every card face up: all 18 faces on the screen at once.
+        for (int row = 0; row < TPlocha::Vyska; ++row)
+            for (int col = 0; col < form.Plocha->Sirka; ++col)
+                form.Plocha->OtocKartu(col, row);
+        for (int row = 0; row < TPlocha::Vyska; ++row)
+            for (int col = 0; col < form.Plocha->Sirka; ++col) {
+                const int id = game.Board().Id({row, col});
+                QVERIFY2(cell({row, col}) == sheet.copy(100 * id, 0, 100, 100),
+                         qPrintable(QStringLiteral("face %1").arg(id)));
+            }
+        QVERIFY(game.script.errors.isEmpty());
     }
 };
 

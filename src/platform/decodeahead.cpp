@@ -1,7 +1,5 @@
 #include "platform/decodeahead.h"
 
-#include <fontconfig/fontconfig.h>
-
 namespace platform {
 
 DecodeAhead::~DecodeAhead() {
@@ -38,10 +36,6 @@ void DecodeAhead::run() {
         // A packaged task: what the decode throws goes to its future.
         job();
     }
-}
-
-void ReadFontConfiguration() {
-    FcInit();
 }
 
 } // namespace platform

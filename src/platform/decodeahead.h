@@ -14,7 +14,7 @@ namespace platform {
 // given, while the caller goes on building its window; each result, or the
 // error its decode threw, waits in its future until it is first needed.
 // Only what is safe off the main thread belongs here: reading files, QImage
-// (so TBitmap) and Fontconfig's own set-up, never QPixmap, Qt's fonts or
+// (so TBitmap) and Fontconfig's own set-up (TuneStartUp), never QPixmap, Qt's fonts or
 // widgets.
 class DecodeAhead {
 public:
@@ -45,12 +45,5 @@ private:
     std::thread worker_;
     bool running_ = false;
 };
-
-// Reads the system's font configuration: Fontconfig's files, the larger part
-// of what the first caption measured costs. Fontconfig sets itself up once for
-// the whole process, so this may run on another thread while the application
-// connects to the display; nothing should ask for a font until it is done, or
-// Fontconfig reads its files a second time (correct, only slower).
-void ReadFontConfiguration();
 
 } // namespace platform

@@ -8,9 +8,12 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace platform {
 
@@ -40,10 +43,83 @@ QImage cut(const QImage &image, const QRect &part) {
 
 } // namespace
 
+// Where a picture's double comes from, shared by the picture's copies.
+struct TBitmap::Twice {
+    // The double of one picture file, read once for every picture cut from it.
+    struct File {
+        QString name; // the picture's own
+        QSize size;   // the picture's own
+        std::once_flag read;
+        QImage image; // null when missing, unreadable or not twice the size
+
+        const QImage &Read() {
+            std::call_once(read, [this] {
+                try {
+                    QImage twice = LoadFromFile(DoubleName(name)).image_;
+                    if (twice.size() == size * 2)
+                        image = std::move(twice);
+                } catch (const Error &) {
+                    // Only an extra: the picture itself is drawn instead.
+                }
+            });
+            return image;
+        }
+    };
+
+    std::mutex mutex;
+    std::shared_ptr<File> file; // until the double is looked at
+    QRect part;                 // this picture's part of the file's picture
+    bool looked = false;
+    QImage image; // once looked at: the double, or null
+};
+
+namespace {
+QRect twice(const QRect &rect) {
+    return QRect(rect.topLeft() * 2, rect.size() * 2);
+}
+} // namespace
+
+const QImage &TBitmap::Double() const {
+    static const QImage none;
+    if (!twice_)
+        return none;
+    Twice &t = *twice_;
+    const std::lock_guard lock(t.mutex);
+    if (!t.looked) {
+        const QImage &whole = t.file->Read();
+        if (!whole.isNull()) {
+            QImage part =
+                t.part == QRect(QPoint(0, 0), t.file->size) ? whole : cut(whole, twice(t.part));
+            if (SameAtDouble(image_, part))
+                t.image = std::move(part);
+        }
+        t.looked = true;
+        t.file.reset();
+    }
+    return t.image;
+}
+
+void TBitmap::Prepare(qreal scale) const {
+    if (scale > 1)
+        Double();
+}
+
 TBitmap TBitmap::Tile(int x, int y, int width, int height) const {
-    TBitmap tile(cut(image_, QRect(x, y, width, height)));
-    if (!double_.isNull())
-        tile.double_ = cut(double_, QRect(2 * x, 2 * y, 2 * width, 2 * height));
+    const QRect part(x, y, width, height);
+    TBitmap tile(cut(image_, part));
+    if (!twice_)
+        return tile;
+    tile.twice_ = std::make_shared<Twice>();
+    Twice &t = *twice_;
+    const std::lock_guard lock(t.mutex);
+    if (t.looked) {
+        tile.twice_->looked = true;
+        if (!t.image.isNull())
+            tile.twice_->image = cut(t.image, twice(part));
+    } else {
+        tile.twice_->file = t.file;
+        tile.twice_->part = part.translated(t.part.topLeft());
+    }
     return tile;
 }
 
@@ -54,16 +130,88 @@ QString TBitmap::DoubleName(const QString &fileName) {
     return QString(fileName).insert(at, QStringLiteral("@2x"));
 }
 
-bool TBitmap::LoadDouble(const QString &fileName) {
-    double_ = QImage();
-    try {
-        QImage image = LoadFromFile(DoubleName(fileName)).image_;
-        if (image.size() == image_.size() * 2)
-            double_ = std::move(image);
-    } catch (const Error &) {
-        // Only an extra: the picture itself is drawn instead.
+namespace {
+
+// SameAtDouble over two pictures of one format, whose pixels `pixel` reads:
+// pixel(row, x) gives the red, green, blue and alpha of pixel x of a row.
+template <typename Pixel> bool sameAtDouble(const QImage &a, const QImage &b, Pixel pixel) {
+    // Drawn anew at twice the size, a picture's edges and fine lines fall on
+    // other pixels (up to 190 of 255 apart in the shipped cards), but each
+    // square of them keeps its colour (to 22 of 255 in the shipped cards, 3 on
+    // average over a picture's squares).
+    constexpr int Square = 10;
+    constexpr int Tolerance = 32;
+    constexpr int AverageTolerance = 6;
+    const int width = a.width();
+    const int columns = (width + Square - 1) / Square;
+    std::vector<std::array<qint64, 4>> sums(static_cast<size_t>(columns));
+    double total = 0; // of each square's largest difference of a channel
+    int squares = 0;
+    for (int top = 0; top < a.height(); top += Square) {
+        const int bottom = std::min(top + Square, a.height());
+        std::fill(sums.begin(), sums.end(), std::array<qint64, 4>{});
+        for (int y = top; y < bottom; ++y) {
+            const uchar *once = a.constScanLine(y);
+            const uchar *twice[] = {b.constScanLine(2 * y), b.constScanLine(2 * y + 1)};
+            for (int x = 0; x < width; ++x) {
+                std::array<qint64, 4> &sum = sums[size_t(x / Square)];
+                const std::array<int, 4> p = pixel(once, x);
+                const std::array<int, 4> q[] = {pixel(twice[0], 2 * x), pixel(twice[0], 2 * x + 1),
+                                                pixel(twice[1], 2 * x), pixel(twice[1], 2 * x + 1)};
+                for (size_t c = 0; c < 4; ++c)
+                    sum[c] += 4 * p[c] - q[0][c] - q[1][c] - q[2][c] - q[3][c];
+            }
+        }
+        for (int column = 0; column < columns; ++column) {
+            // Four times the pixels: the sums are of 2 x 2 pixels each.
+            const qint64 pixels =
+                4 * qint64(std::min(Square, width - column * Square)) * (bottom - top);
+            qint64 largest = 0;
+            for (const qint64 sum : sums[size_t(column)])
+                largest = std::max(largest, std::abs(sum));
+            if (largest > Tolerance * pixels)
+                return false;
+            total += double(largest) / double(pixels);
+            ++squares;
+        }
     }
-    return !double_.isNull();
+    return total <= AverageTolerance * squares;
+}
+
+} // namespace
+
+bool SameAtDouble(const QImage &once, const QImage &twice) {
+    if (once.isNull() || twice.size() != once.size() * 2)
+        return false;
+    // Every sheet and back is read as 24 bits per pixel: compared as it is.
+    if (once.format() == Opaque && twice.format() == Opaque)
+        return sameAtDouble(once, twice, [](const uchar *row, int x) {
+            const uchar *p = row + 3 * x;
+            return std::array<int, 4>{p[0], p[1], p[2], 255};
+        });
+    constexpr QImage::Format Premultiplied = QImage::Format_ARGB32_Premultiplied;
+    return sameAtDouble(once.convertToFormat(Premultiplied), twice.convertToFormat(Premultiplied),
+                        [](const uchar *row, int x) {
+                            const QRgb p = reinterpret_cast<const QRgb *>(row)[x];
+                            return std::array<int, 4>{qRed(p), qGreen(p), qBlue(p), qAlpha(p)};
+                        });
+}
+
+PartMadePicture::PartMadePicture(QImage picture, int width)
+    : image_(std::move(picture)), width_(width) {}
+
+QImage &PartMadePicture::Whole() {
+    if (MadeWidth() >= width_)
+        return image_;
+    const qreal scale = image_.devicePixelRatio();
+    QImage whole(qRound(width_ * scale), image_.height(), image_.format());
+    whole.setDevicePixelRatio(scale);
+    whole.fill(Qt::white);
+    const size_t rowBytes = size_t(image_.width()) * size_t(image_.depth() / 8);
+    for (int row = 0; row < image_.height(); ++row)
+        std::memcpy(whole.scanLine(row), image_.constScanLine(row), rowBytes);
+    image_ = std::move(whole);
+    return image_;
 }
 
 namespace {
@@ -167,9 +315,16 @@ qint64 declaredLength(const BmpHeader &b) {
 // says. Throws PictureError naming the file. Returns a BMP's headers (none for
 // another format).
 BmpHeader openPicture(const QString &fileName, QFile &file, QImageReader &reader) {
-    const QString path = ResolveFileName(fileName);
-    if (const QString why = OpenRegularFile(file, path); !why.isEmpty())
+    if (fileName.startsWith(QLatin1Char(':'))) {
+        // Carried in the program: no file system to ask.
+        file.setFileName(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            throw PictureError(
+                CannotReadPicture(fileName, QStringLiteral("v programe taký obrázok nie je")));
+    } else if (const QString why = OpenRegularFile(file, ResolveFileName(fileName));
+               !why.isEmpty()) {
         throw PictureError(CannotReadPicture(fileName, why));
+    }
     // A BMP goes straight to Qt's own reader: letting it guess the format asks
     // every image plugin, which loads them all (and libjpeg) at start-up.
     const bool bmp = file.peek(2) == "BM";
@@ -259,8 +414,17 @@ TBitmap TBitmap::LoadFromFile(const QString &fileName) {
     QFile file;
     QImageReader reader;
     const BmpHeader header = openPicture(fileName, file, reader);
+    const auto withDouble = [&fileName](QImage image) {
+        TBitmap bitmap(std::move(image));
+        bitmap.twice_ = std::make_shared<Twice>();
+        bitmap.twice_->file = std::make_shared<Twice::File>();
+        bitmap.twice_->file->name = fileName;
+        bitmap.twice_->file->size = bitmap.image_.size();
+        bitmap.twice_->part = bitmap.image_.rect();
+        return bitmap;
+    };
     if (QImage image; readPlainBmp(fileName, file, header, image))
-        return TBitmap(std::move(image));
+        return withDouble(std::move(image));
     // A second guard for formats whose header tells no size.
     reader.setAllocationLimit(int(MaxDecodedBytes / (1024 * 1024)));
     QImage image = reader.read();
@@ -274,17 +438,20 @@ TBitmap TBitmap::LoadFromFile(const QString &fileName) {
     // later draw is a plain copy instead of a conversion of each pixel.
     if (!image.hasAlphaChannel() && image.format() != Opaque)
         image.convertTo(Opaque);
-    return TBitmap(std::move(image));
+    return withDouble(std::move(image));
 }
 
 QRect TCanvas::bounds() const {
-    return QRect(QPoint(0, 0), size_.isValid() ? size_ : target_->deviceIndependentSize().toSize());
+    const QSize made = image().deviceIndependentSize().toSize();
+    return QRect(0, 0, partMade_ ? partMade_->Width() : made.width(), made.height());
 }
 
-void TCanvas::reach(const QRect &rect) {
-    if (makeWhole_ && !rect.isEmpty() &&
-        rect.right() >= int(target_->deviceIndependentSize().width()))
-        makeWhole_();
+QImage &TCanvas::reach(const QRect &rect) {
+    if (!partMade_)
+        return *target_;
+    if (!rect.isEmpty() && rect.right() >= partMade_->MadeWidth())
+        return partMade_->Whole();
+    return partMade_->Made();
 }
 
 void TCanvas::changed(const QRect &rect) {
@@ -321,18 +488,18 @@ void TCanvas::Draw(int x, int y, const TBitmap &bitmap) {
     const QRect placed = QRect(x, y, bitmap.Width(), bitmap.Height()) & bounds();
     if (placed.isEmpty())
         return;
-    reach(placed);
+    QImage &target = reach(placed);
     // The picture's corners on the surface's own pixels.
     const qreal scale = Scale();
     const QPoint from(qRound(x * scale), qRound(y * scale));
     const QPoint to(qRound((x + bitmap.Width()) * scale), qRound((y + bitmap.Height()) * scale));
     QImage picture = pixelsFor(bitmap, QSize(to.x() - from.x(), to.y() - from.y()));
-    if (picture.format() != target_->format() || picture.hasAlphaChannel()) {
+    if (picture.format() != target.format() || picture.hasAlphaChannel()) {
         {
             // The picture replaces the pixels under it: a back with transparent
             // parts must still hide the face it covers.
             picture.setDevicePixelRatio(scale);
-            QPainter painter(target_);
+            QPainter painter(&target);
             painter.setCompositionMode(QPainter::CompositionMode_Source);
             painter.drawImage(QPointF(from) / scale, picture);
         }
@@ -341,17 +508,17 @@ void TCanvas::Draw(int x, int y, const TBitmap &bitmap) {
     }
     // The same opaque format: plain row copies, and rows that already hold
     // these pixels are left alone, so that only a real change is reported.
-    const QRect pixels = QRect(from, picture.size()) & target_->rect();
+    const QRect pixels = QRect(from, picture.size()) & target.rect();
     const int bytesPerPixel = picture.depth() / 8;
     const size_t rowBytes = size_t(pixels.width()) * size_t(bytesPerPixel);
     bool differs = false;
     for (int row = pixels.top(); row <= pixels.bottom(); ++row) {
         const uchar *source =
             picture.constScanLine(row - from.y()) + (pixels.left() - from.x()) * bytesPerPixel;
-        const uchar *now = target_->constScanLine(row) + pixels.left() * bytesPerPixel;
+        const uchar *now = target.constScanLine(row) + pixels.left() * bytesPerPixel;
         if (std::memcmp(source, now, rowBytes) == 0)
             continue;
-        std::memcpy(target_->scanLine(row) + pixels.left() * bytesPerPixel, source, rowBytes);
+        std::memcpy(target.scanLine(row) + pixels.left() * bytesPerPixel, source, rowBytes);
         differs = true;
     }
     if (differs)
@@ -359,9 +526,9 @@ void TCanvas::Draw(int x, int y, const TBitmap &bitmap) {
 }
 
 void TCanvas::FillRect(const QRect &rect) {
-    reach(rect & bounds());
+    QImage &target = reach(rect & bounds());
     {
-        QPainter painter(target_);
+        QPainter painter(&target);
         painter.fillRect(rect, brush_);
     }
     changed(rect);
@@ -371,12 +538,12 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     const QRect rect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1));
     if (rect.isEmpty())
         return;
-    reach(rect & bounds());
+    QImage &target = reach(rect & bounds());
     {
         // A one-pixel outline in the pen colour around a brush-coloured inside,
         // made of two solid fills: on a 24-bit surface a stroked outline goes
         // through the generic span path, which costs many times more.
-        QPainter painter(target_);
+        QPainter painter(&target);
         painter.fillRect(rect, pen_);
         const QRect inside = rect.adjusted(1, 1, -1, -1);
         if (!inside.isEmpty())

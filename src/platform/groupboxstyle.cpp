@@ -11,15 +11,18 @@ namespace platform {
 
 namespace {
 
-// Fusion's group-box frame, read as the PNG it is: no plugin is asked.
-QPixmap fusionGroupBoxFrame() {
-    QImageReader reader(
-        QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"), "png");
+// A group-box frame, read as the PNG it is: no plugin is asked.
+QPixmap groupBoxFrame(const QString &path) {
+    QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
     return QPixmap::fromImage(reader.read());
 }
 
 } // namespace
+
+QString GroupBoxStyle::FusionFramePicture() {
+    return QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
+}
 
 void GroupBoxStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
                                   QPainter *painter, const QWidget *widget) const {
@@ -27,8 +30,12 @@ void GroupBoxStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
-    if (frame_.isNull())
-        frame_ = fusionGroupBoxFrame();
+    if (!frame_)
+        frame_ = groupBoxFrame(framePicture_);
+    if (frame_->isNull()) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
     // Fusion's own frame: below the title, or a small margin where the box
     // has neither title nor check box.
     constexpr int TopMargin = 3;
@@ -40,7 +47,7 @@ void GroupBoxStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *
                   TopMargin;
     const QRect frame = option->rect.adjusted(0, top, 0, 0);
     PaintInBands(*painter, frame,
-                 [&] { qDrawBorderPixmap(painter, frame, QMargins(6, 6, 6, 6), frame_); });
+                 [&] { qDrawBorderPixmap(painter, frame, QMargins(6, 6, 6, 6), *frame_); });
 }
 
 } // namespace platform

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <cstring>
 
 namespace platform {
 
@@ -31,9 +30,8 @@ TCanvas *TImage::Canvas(QImage blank) {
         const QSize part = blank.deviceIndependentSize().toSize();
         const bool fits = !blank.isNull() && blank.devicePixelRatio() == scale &&
                           part.height() == height() && part.width() <= width();
-        picture_ = fits ? std::move(blank) : BlankPicture(size(), scale);
-        canvasSize_ = size();
-        canvas_ = std::make_unique<TCanvas>(&picture_, canvasSize_, [this] { makeWhole(); });
+        picture_ = PartMadePicture(fits ? std::move(blank) : BlankPicture(size(), scale), width());
+        canvas_ = std::make_unique<TCanvas>(&picture_);
         canvas_->OnChange = [this](const QRect &rect) {
             changed_ += rect;
             update(rect);
@@ -43,28 +41,22 @@ TCanvas *TImage::Canvas(QImage blank) {
     return canvas_.get();
 }
 
-const QImage &TImage::Picture() const {
-    makeWhole();
-    return picture_;
+const QImage &TImage::Picture() {
+    return picture_.Whole();
 }
 
-void TImage::makeWhole() const {
-    if (!canvas_ || picture_.deviceIndependentSize().toSize() == canvasSize_)
-        return;
-    QImage whole = BlankPicture(canvasSize_, picture_.devicePixelRatio());
-    const qsizetype rowBytes = qsizetype(picture_.width()) * (picture_.depth() / 8);
-    for (int row = 0; row < picture_.height(); ++row)
-        std::memcpy(whole.scanLine(row), picture_.constScanLine(row), size_t(rowBytes));
-    picture_ = std::move(whole);
-}
-
-void TImage::SetPicture(const QImage &picture, std::function<QImage()> readDouble) {
+void TImage::SetPicture(TBitmap picture) {
     // A preview never has a canvas; the two uses do not mix.
     Q_ASSERT(!canvas_);
-    picture_ = picture;
-    readDouble_ = std::move(readDouble);
-    double_ = QImage();
+    preview_ = std::move(picture);
+    drawPreview();
     update();
+}
+
+void TImage::drawPreview() {
+    QImage picture = BlankPicture(QSize(preview_.Width(), preview_.Height()), devicePixelRatioF());
+    TCanvas(&picture).Draw(0, 0, preview_);
+    picture_ = PartMadePicture(std::move(picture), preview_.Width());
 }
 
 void TImage::RepaintChanged() {
@@ -76,19 +68,19 @@ void TImage::RepaintChanged() {
 
 void TImage::followScale() {
     const qreal scale = devicePixelRatioF();
-    if (canvas_ && picture_.devicePixelRatio() != scale) {
-        picture_ = BlankPicture(canvasSize_, scale);
-        changed_ = QRegion();
-        update();
-        emit scaleChanged();
+    if (picture_.Made().isNull() || picture_.Made().devicePixelRatio() == scale)
+        return;
+    if (!preview_.Empty()) {
+        drawPreview();
+        return;
     }
-    if (readDouble_ && scale > 1) {
-        QImage picture = std::exchange(readDouble_, {})();
-        if (!picture.isNull() && picture.size() == picture_.size() * 2) {
-            picture.setDevicePixelRatio(2);
-            double_ = std::move(picture);
-        }
-    }
+    picture_ = PartMadePicture(
+        BlankPicture(QSize(picture_.Width(), int(picture_.Made().deviceIndependentSize().height())),
+                     scale),
+        picture_.Width());
+    changed_ = QRegion();
+    update();
+    emit scaleChanged();
 }
 
 bool TImage::event(QEvent *event) {
@@ -102,38 +94,27 @@ void TImage::paintEvent(QPaintEvent *event) {
     // A ratio can also change on the same screen; a repaint always follows.
     followScale();
     changed_ -= event->region();
-    const QImage &shown = double_.isNull() ? picture_ : double_;
+    const QImage &shown = picture_.Made();
     if (shown.isNull())
         return;
     QPainter painter(this);
     const qreal ratio = shown.devicePixelRatio();
     const QRect area =
         event->rect().intersected(QRect(QPoint(0, 0), shown.deviceIndependentSize().toSize()));
-    if (canvas_) {
-        // Past the part of the picture made so far it is white.
-        const int made = int(picture_.deviceIndependentSize().width());
-        const QRect white =
-            event->rect() & QRect(made, 0, canvasSize_.width() - made, canvasSize_.height());
-        if (!white.isEmpty())
-            painter.fillRect(white, Qt::white);
-    }
-    const auto draw = [&](const QRect &part) {
+    // Past the part of the picture made so far it is white.
+    const int made = picture_.MadeWidth();
+    const QRect white = event->rect() & QRect(made, 0, picture_.Width() - made,
+                                              shown.deviceIndependentSize().toSize().height());
+    if (!white.isEmpty())
+        painter.fillRect(white, Qt::white);
+    PaintInBands(painter, area, [&] {
         if (ratio == 1)
-            painter.drawImage(part.topLeft(), shown, part);
+            painter.drawImage(area.topLeft(), shown, area);
         else
-            painter.drawImage(QRectF(part), shown,
-                              QRectF(part.x() * ratio, part.y() * ratio, part.width() * ratio,
-                                     part.height() * ratio));
-    };
-    // Pixel for pixel where the picture has the screen's ratio, smoothly scaled
-    // where it has not (a preview's double at 1.5): that in one draw, whose
-    // filter reads across the whole area.
-    if (ratio != 1 && ratio != devicePixelRatioF()) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        draw(area);
-        return;
-    }
-    PaintInBands(painter, area, [&] { draw(area); });
+            painter.drawImage(QRectF(area), shown,
+                              QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio,
+                                     area.height() * ratio));
+    });
 }
 
 void TImage::mousePressEvent(QMouseEvent *event) {

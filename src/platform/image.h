@@ -5,10 +5,7 @@
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
-#include <cstdint>
-#include <functional>
 #include <memory>
-#include <utility>
 
 namespace platform {
 
@@ -19,10 +16,11 @@ QImage BlankPicture(const QSize &size, qreal scale);
 // A picture control. The board picture keeps one retained bitmap, as large as
 // the control is at the first Canvas() request, and shows it at natural size
 // from the top-left corner, clipped to the control's width. A bitmap handed to
-// that request may hold only its left part: the rest is white and is made
-// only when something is drawn there or the whole picture is asked for.
-// Previews use SetPicture to show a fixed image the same way. What the canvas
-// changes waits, as a region, for the next paint.
+// that request may hold only its left part (a PartMadePicture): the rest is
+// white and is made only when something is drawn there or the whole picture
+// is asked for. Previews use SetPicture to show a fixed picture the same way,
+// drawn by a canvas at the window's ratio as the board's pictures are. What
+// the canvas changes waits, as a region, for the next paint.
 //
 // Sizes and coordinates are logical pixels. The retained bitmap holds the
 // window's device pixel ratio in pixels; when the window comes to a screen of
@@ -41,12 +39,10 @@ public:
     // this control's ratio and height and at most its width: the picture's
     // left part. One that does not fit them is dropped.
     TCanvas *Canvas(QImage blank);
-    // The whole picture.
-    const QImage &Picture() const;
-    // `readDouble` gives the same picture at twice the size, for screens above
-    // scale 1; it is called only there, once, and a null or wrongly sized
-    // answer leaves the picture scaled instead.
-    void SetPicture(const QImage &picture, std::function<QImage()> readDouble = {});
+    // The whole picture, made whole if it held only a part.
+    const QImage &Picture();
+    // Shows `picture` (with its double above scale 1) as the retained picture.
+    void SetPicture(TBitmap picture);
 
     // Paints at once what the canvas changed since the last paint, and only
     // that: for showing a change as a pause begins.
@@ -74,15 +70,11 @@ protected:
 private:
     // Makes the retained picture anew at the window's ratio if that changed.
     void followScale();
-    // Makes the retained picture as large as its canvas, white past the part
-    // it held.
-    void makeWhole() const;
+    // Draws the preview's picture on a new retained picture at the window's ratio.
+    void drawPreview();
 
-    // The retained picture may hold only the left part of the canvas so far.
-    mutable QImage picture_;
-    QSize canvasSize_;
-    std::function<QImage()> readDouble_;
-    QImage double_; // the preview's, once read
+    PartMadePicture picture_;
+    TBitmap preview_;
     std::unique_ptr<TCanvas> canvas_;
     QRegion changed_; // changed by the canvas, not painted yet
     bool leftCaptured_ = false;
