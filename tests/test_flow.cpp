@@ -795,7 +795,7 @@ private slots:
              },
              [faceUp](Scene &s) {
                  QTRY_COMPARE(s.game.script.boxLines, QStringList{""});
-                 QTest::qWait(0);
+                 QCoreApplication::processEvents(); // what the queue still held
                  QCOMPARE(s.game.script.fileDialogs, QStringList{"save"});
                  QVERIFY(faceUp(s).isEmpty());
              },
@@ -814,7 +814,7 @@ private slots:
              },
              [faceUp](Scene &s) {
                  QTRY_COMPARE(s.game.script.boxLines, QStringList{"hra.txt"});
-                 QTest::qWait(0);
+                 QCoreApplication::processEvents(); // what the queue still held
                  QCOMPARE(s.game.script.fileDialogs, (QStringList{"save", "open"}));
                  QVERIFY(faceUp(s).isEmpty());
                  QVERIFY(!s.form().Timer1->Enabled());
