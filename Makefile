@@ -17,15 +17,15 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all deps deps-run deps-test deps-wayland deps-a11y deps-orca deps-package deps-fuzz \
-	deps-bench build program run test test-wayland test-a11y test-orca test-sanitize test-stress fuzz package \
-	bench screenshot clean
+	deps-bench deps-debian13 build program run test test-wayland test-a11y test-orca test-sanitize \
+	test-stress test-debian13 test-package fuzz package bench screenshot clean
 
 all: build
 
 deps:
 	sh scripts/install-deps all
 
-deps-run deps-test deps-wayland deps-a11y deps-orca deps-package deps-fuzz deps-bench:
+deps-run deps-test deps-wayland deps-a11y deps-orca deps-package deps-fuzz deps-bench deps-debian13:
 	sh scripts/install-deps $(@:deps-%=%)
 
 $(BUILD)/CMakeCache.txt: | deps-run
@@ -81,6 +81,19 @@ test-stress: build deps-test $(BUILD_SAN)/CMakeCache.txt
 	cmake --build $(BUILD_SAN) -j $(JOBS)
 	RUNS=$(STRESS_RUNS) LOAD=$(STRESS_LOAD) BUILD=$(BUILD) BUILD_SAN=$(BUILD_SAN) JOBS=$(JOBS) \
 	    sh tests/stress.sh
+
+# The Debian package built, checked by Debian's validators, installed, started
+# the way the menu does it and removed (tests/package/check-package.sh).
+test-package:
+	sh tests/package/check-package.sh
+
+# The suite, the Orca check and the Wayland check on Debian 13 (Qt 6.8, Orca
+# 48), from a machine of any release: in a minimal Debian 13 root made with
+# debootstrap from this machine's Debian mirror and kept in ~/.cache/project1,
+# on a fresh clone of the commit checked out here (tests/debian13/check.sh).
+# Needs root.
+test-debian13: deps-debian13
+	sh tests/debian13/check.sh test test-orca test-wayland
 
 # The Debian package: a Release build for /usr with Debian's hardening flags.
 # Configured afresh each time so the flags and the prefix never go stale.

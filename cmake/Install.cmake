@@ -100,8 +100,10 @@ set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 # Qt's libraries come from dpkg-shlibdeps; the xcb platform plugin, Qt's Slovak
 # translation and the fonts are loaded at run time, so no linker can see them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The labels' Liberation Sans Narrow is a package of its own on Debian 13 and
+# part of fonts-liberation before its version 2 (Debian 12).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, qt6-translations-l10n, fonts-liberation, fonts-dejavu-core")
+    "qt6-qpa-plugins, qt6-translations-l10n, fonts-liberation-sans-narrow | fonts-liberation (<< 1:2), fonts-dejavu-core")
 # Qt takes Wayland by itself in a Wayland session when its plugin is there.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_STRIP_FILES ON)

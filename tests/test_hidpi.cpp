@@ -248,9 +248,9 @@ int main(int argc, char **argv) {
          "logicalDpi": 96, "logicalBaseDpi": 96}]})");
     config.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
-    // Twice the size everywhere, the second screen's factor taking it back to 1.
-    qputenv("QT_SCALE_FACTOR", "2");
-    qputenv("QT_SCREEN_SCALE_FACTORS", "wide=1;narrow=0.5");
+    // Each screen's own factor, as a desktop sets it: 2 on the first, 1 on the
+    // second (Qt 6.8 takes a factor below 1 as 1, so none is below it).
+    qputenv("QT_SCREEN_SCALE_FACTORS", "wide=2;narrow=1");
     QApplication app(argc, argv);
     TestHiDpi test;
     return QTest::qExec(&test, argc, argv);

@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -454,38 +455,64 @@ private slots:
         QCOMPARE(QColor(shown.pixel(400, 200)), QColor(Qt::white));
     }
 
-    // Group boxes look exactly as Fusion draws them, with or without a title,
-    // and without the frame's picture too (Fusion then draws the frame).
-    void groupBoxStyleDrawsFusionsFrame_data() {
+    // A group box's frame lies where a person expects it, on every Qt: its top
+    // line below the caption (or the check box) and above the first control,
+    // laid out as the window lays out its boxes, and closed on all four sides.
+    void groupBoxFrameLiesBetweenCaptionAndControls_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("checkable");
-        QTest::addColumn<QString>("framePicture");
-        const QString fusions = platform::GroupBoxStyle::FusionFramePicture();
-        QTest::newRow("titled") << QStringLiteral("Výber kariet") << false << fusions;
-        QTest::newRow("untitled") << QString() << false << fusions;
-        QTest::newRow("checkable, untitled") << QString() << true << fusions;
-        QTest::newRow("frame picture missing")
-            << QStringLiteral("Výber kariet") << false << QStringLiteral(":/no/such/frame.png");
+        QTest::newRow("titled") << QStringLiteral("Výber kariet") << false;
+        QTest::newRow("untitled") << QString() << false;
+        QTest::newRow("checkable") << QStringLiteral("Počet hráčov") << true;
     }
-    void groupBoxStyleDrawsFusionsFrame() {
+    void groupBoxFrameLiesBetweenCaptionAndControls() {
         QFETCH(QString, title);
         QFETCH(bool, checkable);
-        QFETCH(QString, framePicture);
-        std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-        platform::GroupBoxStyle ours(QStyleFactory::create(QStringLiteral("Fusion")), framePicture);
-        const auto shot = [&](QStyle *style) {
-            QGroupBox box(title);
-            box.setCheckable(checkable);
-            box.setStyle(style);
-            box.resize(192, 103);
-            return box.grab().toImage();
-        };
-        const QImage expected = shot(fusion.get());
-        QSet<QRgb> colours;
-        for (int y = 0; y < expected.height(); ++y)
-            colours << expected.pixel(expected.width() / 2, y);
-        QVERIFY(colours.size() > 2); // a frame is drawn, in its shades
-        QCOMPARE(shot(&ours), expected);
+        platform::GroupBoxStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
+        QWidget window;
+        window.setStyle(&style);
+        QGroupBox box(title, &window);
+        box.setStyle(&style);
+        box.setCheckable(checkable);
+        box.setGeometry(0, 0, 192, 72);
+        // The window's first control in a box: 16 below its top, 7 into its client.
+        QRadioButton first(QStringLiteral("1 hráč vs. PC"), &box);
+        first.setStyle(&style);
+        first.setGeometry(8, 16 + 7, 87, 19);
+        const QImage shot = box.grab().toImage();
+
+        // The top line, in a column right of the caption and of the control:
+        // the first pixel from the top that is not the window's.
+        const int column = shot.width() - 30;
+        const QRgb outside = shot.pixel(column, 0);
+        int frameTop = -1;
+        for (int y = 0; y < shot.height() && frameTop < 0; ++y)
+            if (shot.pixel(column, y) != outside)
+                frameTop = y;
+        QVERIFY2(frameTop > 0, "no top line");
+        QVERIFY2(frameTop < first.y(), qPrintable(QString::number(frameTop)));
+        // Closed: left, right and bottom edges unlike the inside.
+        const QRgb inside = shot.pixel(column, frameTop + 4);
+        const int middle = (frameTop + shot.height()) / 2;
+        QVERIFY(shot.pixel(0, middle) != inside);
+        QVERIFY(shot.pixel(shot.width() - 1, middle) != inside);
+        QVERIFY(shot.pixel(column, shot.height() - 1) != inside);
+        // Nothing of the caption or the check box at or below the top line,
+        // left of the control; and the caption is there above it.
+        int captionBottom = -1;
+        for (int y = 0; y < first.y(); ++y)
+            for (int x = 4; x < first.x() + first.width(); ++x)
+                if (qGray(shot.pixel(x, y)) < 100)
+                    captionBottom = y;
+        if (title.isEmpty() && !checkable) {
+            QCOMPARE(captionBottom, -1);
+        } else {
+            QVERIFY2(captionBottom >= 0, "no caption");
+            QVERIFY2(
+                captionBottom < frameTop,
+                qPrintable(
+                    QStringLiteral("caption to %1, frame at %2").arg(captionBottom).arg(frameTop)));
+        }
     }
 
     // A picture handed over in part: white past the part until drawn there,

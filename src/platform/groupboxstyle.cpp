@@ -2,52 +2,56 @@
 
 #include "platform/paintbands.h"
 
-#include <QGroupBox>
-#include <QImageReader>
+#include <QPainter>
 #include <QStyleOption>
-#include <qdrawutil.h>
 
 namespace platform {
 
 namespace {
 
-// A group-box frame, read as the PNG it is: no plugin is asked.
-QPixmap groupBoxFrame(const QString &path) {
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+// Logical pixels between the caption (or the box's top) and the frame.
+constexpr int TopMargin = 3;
+
+// A light frame with rounded corners that shows on a light window and on a
+// dark one: a grey line and a faint shade inside, both translucent.
+void paintFrame(QPainter &painter, const QRect &frame) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(117, 117, 117, 64), 1));
+    painter.setBrush(QColor(0, 0, 0, 4));
+    painter.drawRoundedRect(QRectF(frame).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+    painter.restore();
 }
 
 } // namespace
 
-QString GroupBoxStyle::FusionFramePicture() {
-    return QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
+QRect GroupBoxStyle::groupBoxFrame(const QStyleOptionGroupBox &option,
+                                   const QWidget *widget) const {
+    int top = option.rect.top();
+    const bool checkable = option.subControls & SC_GroupBoxCheckBox;
+    if (!option.text.isEmpty())
+        top = std::max(top,
+                       subControlRect(CC_GroupBox, &option, SC_GroupBoxLabel, widget).bottom() + 1);
+    if (checkable)
+        top = std::max(
+            top, subControlRect(CC_GroupBox, &option, SC_GroupBoxCheckBox, widget).bottom() + 1);
+    return option.rect.adjusted(0, top - option.rect.top() + TopMargin, 0, 0);
 }
 
-void GroupBoxStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
-                                  QPainter *painter, const QWidget *widget) const {
-    if (element != PE_FrameGroupBox || baseStyle()->name() != QLatin1String("fusion")) {
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
+void GroupBoxStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                                       QPainter *painter, const QWidget *widget) const {
+    const auto *box = qstyleoption_cast<const QStyleOptionGroupBox *>(option);
+    if (control != CC_GroupBox || !box || !(box->subControls & SC_GroupBoxFrame) ||
+        (box->features & QStyleOptionFrame::Flat) ||
+        baseStyle()->name() != QLatin1String("fusion")) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
-    if (!frame_)
-        frame_ = groupBoxFrame(framePicture_);
-    if (frame_->isNull()) {
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
-        return;
-    }
-    // Fusion's own frame: below the title, or a small margin where the box
-    // has neither title nor check box.
-    constexpr int TopMargin = 3;
-    const auto *box = qobject_cast<const QGroupBox *>(widget);
-    const int top =
-        box && !box->isCheckable() && box->title().isEmpty()
-            ? TopMargin
-            : qMax(pixelMetric(PM_ExclusiveIndicatorHeight), option->fontMetrics.height()) +
-                  TopMargin;
-    const QRect frame = option->rect.adjusted(0, top, 0, 0);
-    PaintInBands(*painter, frame,
-                 [&] { qDrawBorderPixmap(painter, frame, QMargins(6, 6, 6, 6), *frame_); });
+    const QRect frame = groupBoxFrame(*box, widget);
+    PaintInBands(*painter, frame, [&] { paintFrame(*painter, frame); });
+    QStyleOptionGroupBox rest = *box;
+    rest.subControls &= ~SC_GroupBoxFrame;
+    QProxyStyle::drawComplexControl(control, &rest, painter, widget);
 }
 
 } // namespace platform

@@ -1,35 +1,28 @@
 #pragma once
 
-#include <QPixmap>
 #include <QProxyStyle>
-#include <QString>
-#include <optional>
-#include <utility>
+#include <QStyleOption>
 
 namespace platform {
 
-// The application's style for group boxes, with one difference in how Fusion
-// draws their frame: from a picture in Qt's resources that Fusion reads the way
-// it reads a file of unknown kind, asking every image plugin about it and so
-// loading them all. This style reads the same picture as the PNG it is and
-// draws it the same way; every other style is left to draw its own frame, and
-// so is Fusion where the picture cannot be read (a Qt that moved it).
+// The application's style for group boxes. Over Fusion, their frame is drawn
+// by a rule of the game's own, below where the base style puts the box's
+// caption and check box, so that it lies there on every Qt version: Fusion
+// would draw it from a picture in Qt's resources that it reads the way it reads
+// a file of unknown kind, asking every image plugin about it and so loading
+// them all at start-up. The caption and the check box are still Fusion's, and
+// every other style draws its own frame.
 class GroupBoxStyle : public QProxyStyle {
 public:
-    // Where Fusion keeps its frame's picture.
-    static QString FusionFramePicture();
-
     // Over `base`, which it takes; over the desktop's style when none.
-    // `framePicture` is Fusion's frame picture.
-    explicit GroupBoxStyle(QStyle *base = nullptr, QString framePicture = FusionFramePicture())
-        : QProxyStyle(base), framePicture_(std::move(framePicture)) {}
+    explicit GroupBoxStyle(QStyle *base = nullptr) : QProxyStyle(base) {}
 
-    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
-                       const QWidget *widget = nullptr) const override;
+    // Where the frame of `option`'s box lies: under its caption and its check
+    // box, or a small margin below its top when it has neither.
+    QRect groupBoxFrame(const QStyleOptionGroupBox &option, const QWidget *widget) const;
 
-private:
-    QString framePicture_;
-    mutable std::optional<QPixmap> frame_; // read at the first frame drawn
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                            QPainter *painter, const QWidget *widget = nullptr) const override;
 };
 
 } // namespace platform

@@ -27,6 +27,7 @@ class Speech:
         self.offset = 0
         self.lines = []  # (text, is a key's name)
         self.seen = 0  # lines consumed by expect()
+        self.column = 0  # and how much of the line after them
         # What the game told: the names of the cells that took the focus, and
         # how often Orca, behind, skipped a focus for a later one.
         self.told = []
@@ -59,22 +60,30 @@ class Speech:
         return [t for t, key in self.lines if not key]
 
     def expect(self, wanted, what, timeout=WAIT):
-        """Waits for a spoken line after the last one expected that matches
-        `wanted` (a regex); returns its match."""
+        """Waits for spoken words after the last ones expected that match
+        `wanted` (a regex); returns its match. The rest of a line stays to be
+        expected: Orca 43 says a control's name and its role in two lines,
+        Orca 48 in one ("1 hráč vs. PC vybraté rádiové tlačidlo.")."""
+        pattern = re.compile(wanted)
         end = time.monotonic() + timeout
         while True:
             self.poll()
             while self.seen < len(self.lines):
                 text, key = self.lines[self.seen]
-                self.seen += 1
-                m = None if key else re.search(wanted, text)
-                if m:
+                m = None if key else pattern.search(text, self.column)
+                if m and m.end() > self.column:
+                    self.column = m.end()
                     return m
+                self.seen += 1
+                self.column = 0
             if time.monotonic() > end:
                 fail(f"Orca did not say {what} (/{wanted}/) within {timeout} s")
             time.sleep(0.1)
 
     def next_line(self, what, timeout=WAIT):
+        if self.column:  # the rest of a line already heard in part
+            self.seen += 1
+            self.column = 0
         return self.expect(r".", what, timeout).string
 
 

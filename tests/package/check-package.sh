@@ -131,8 +131,18 @@ done
 
 say "desktop-file-validate $desktop"
 desktop-file-validate "$desktop" || fail "the desktop entry is not valid"
-say "appstreamcli validate --pedantic --no-net $metainfo"
-appstreamcli validate --pedantic --no-net "$metainfo" || fail "the AppStream data is not valid"
+# The project has no web host yet: AppStream 1.0 warns of the missing homepage
+# and lets it be overridden for such a component; earlier versions neither warn
+# nor know the tag.
+homepage=""
+case $(appstreamcli --version | sed -n 's/^AppStream version: //p') in
+0.*) ;;
+*) homepage=--override=url-homepage-missing=info ;;
+esac
+say "appstreamcli validate --pedantic --no-net $homepage $metainfo"
+# shellcheck disable=SC2086
+appstreamcli validate --pedantic --no-net $homepage "$metainfo" ||
+    fail "the AppStream data is not valid"
 [ "$(desktop_key Icon "$desktop")" = "$APP_ID" ] || fail "Icon is not $APP_ID"
 grep -q "<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>" "$metainfo" ||
     fail "the AppStream data does not launch $APP_ID.desktop"
