@@ -5,6 +5,8 @@
 // step; the exact pauses and turn limits are asserted where the clock is the
 // program's own (test_flow, test_window), here only what is seen and in what
 // order, with bounds that hold on a loaded machine.
+#include "platform/label.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QDir>
@@ -12,7 +14,6 @@
 #include <QFile>
 #include <QFont>
 #include <QImage>
-#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -221,7 +222,7 @@ class TestEndToEnd : public QObject {
         return QPoint(-1, -1);
     }
 
-    // A label's text as the program's labels draw it: a QLabel in the
+    // A label's text as the program's labels draw it: their own label in the
     // labels' font on the panel's colour, in an area wider than any of the
     // texts so that what a longer text left behind would show.
     QImage labelPicture(const QString &text, QColor panel, QSize size) const {
@@ -230,12 +231,12 @@ class TestEndToEnd : public QObject {
             return labelPictures[key];
         QImage picture(size, QImage::Format_RGB32);
         picture.fill(panel);
-        QLabel label(text);
+        platform::TLabel label;
         QFont font;
         font.setFamilies({"Arial Narrow", "Liberation Sans Narrow"});
         font.setPixelSize(21);
         label.setFont(font);
-        label.adjustSize();
+        label.setText(text);
         label.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
         labelPictures.insert(key, picture);
         return picture;

@@ -316,6 +316,24 @@ private slots:
             for (QChar c : SlovakLetters)
                 QVERIFY2(metrics.inFont(c),
                          qPrintable(QString(c) + QStringLiteral(" in ") + family));
+            // A capital's mark is drawn whole inside the label: ink above the
+            // plain capitals' top, and none on the label's top row.
+            const auto firstInkRow = [&](const QString &text) {
+                label->setText(text);
+                const QImage shot = label->grab().toImage();
+                for (int y = 0; y < shot.height(); ++y)
+                    for (int x = 0; x < shot.width(); ++x)
+                        if (qGray(shot.pixel(x, y)) < 128)
+                            return y;
+                return -1;
+            };
+            const int plain = firstInkRow(QStringLiteral("CT"));
+            const int marked = firstInkRow(QStringLiteral("ČŤ"));
+            QVERIFY2(plain > 0 && marked > 0 && marked < plain,
+                     qPrintable(QStringLiteral("%1: capitals from row %2, with marks from %3")
+                                    .arg(label->objectName())
+                                    .arg(plain)
+                                    .arg(marked)));
         }
     }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QWidget>
+#include <algorithm>
 
 namespace platform {
 
@@ -49,6 +51,13 @@ private:
             label_->setAccessibleName(caption_->text() + QStringLiteral(": ") + label_->text());
     }
     void fit() {
+        // Room for the marks of accented capitals ("Č", "Ť") and a blank row
+        // above them, where a font draws them at or above its ascent
+        // (Liberation Sans Narrow 1.07.6): the same for every text, so labels
+        // in a row stay aligned.
+        const QFontMetrics metrics(font());
+        const int marks = -metrics.boundingRect(QStringLiteral("ÁČĎÉÍĹĽŇÓÔŔŠŤÚÝŽ")).top();
+        label_->setContentsMargins(0, std::max(0, marks + 1 - metrics.ascent()), 0, 0);
         label_->adjustSize();
         resize(label_->size());
     }
