@@ -12,14 +12,13 @@
 #                          (QFontDatabasePrivate::load, QFontEngineFT::loadGlyph),
 #                          less Fontconfig's configuration
 #   pictures               the start-up sheet, the back, the three previews and
-#                          the window's icon, each read and decoded; and the
-#                          style's own, Fusion's group-box frame: QPixmap::load
-#                          with the image plugins Qt loads to ask each about it
-#                          (older builds loaded them ahead in
-#                          platform::LoadImagePlugins); the game reads it as a
-#                          PNG in platform::GroupBoxStyle::drawPrimitive (its
-#                          calls to QImageReader and QPixmap::fromImage),
-#                          asking no plugin
+#                          the window's icon, each read and decoded; and any
+#                          picture the style reads to paint (QPixmap::load, with
+#                          the image plugins Qt loads to ask each about it; older
+#                          builds loaded them ahead in platform::LoadImagePlugins).
+#                          The game draws the group-box frame by its own rule in
+#                          platform::GroupBoxStyle and reads no picture for it:
+#                          its cost is in the first paint
 #   layout and first paint the rest of main() after QApplication: sizes, text
 #                          layout, showing the window and painting it
 #   start and other threads  the process before main(), QApplication, and Qt's
@@ -67,8 +66,6 @@ profile() {
     for file in "$WORK/$name/cg.$pid"-*; do
         callgrind_annotate --inclusive=yes --threshold=100 "$file" 2>/dev/null \
             >"$WORK/$name.${file##*-}.txt"
-        callgrind_annotate --tree=calling --inclusive=yes --threshold=100 "$file" 2>/dev/null \
-            >"$WORK/$name.${file##*-}.tree"
     done
 }
 
@@ -81,19 +78,6 @@ cost() {
         { at = index($0, f) }
         at > 0 { rest = substr($0, at + length(f), 1)
                  if (rest == "(" || rest == " " || rest == "") { gsub(",", "", $1); sum += $1 } }
-        END { print sum + 0 }'
-}
-# Inclusive instructions of the calls that a function (as in cost) makes to
-# functions whose names begin with one of the given prefixes, in the threads'
-# call trees (the .tree file beside each .txt file), summed.
-calls() {
-    local function=$1 prefixes=$2 file
-    shift 2
-    for file in "$@"; do cat "${file%.txt}.tree"; done | awk -v f="???:$function" -v p="$prefixes" '
-        BEGIN { n = split(p, pre, " ") }
-        / \* / { at = index($0, f); inside = at > 0 && substr($0, at + length(f), 1) == "("; next }
-        / > / && inside { for (i = 1; i <= n; i++) if (index($0, "???:" pre[i]) > 0) { gsub(",", "", $1); sum += $1; break } }
-        /^$/ { inside = 0 }
         END { print sum + 0 }'
 }
 total() { cat "$@" | sed -n 's/^ *\([0-9,]*\) .*PROGRAM TOTALS.*/\1/p' | tr -d , | awk '{ s += $1 } END { print s + 0 }'; }
@@ -151,10 +135,9 @@ parts() {
                 END { print top + 0 }')))
         fi
         C[$k.translation]=$(cost 'platform::useSlovakQtTexts' "${files[@]}")
-        # What the style reads to paint (Fusion's group-box frame), with the
-        # image plugins Qt loads to ask each whether it reads that picture.
-        C[$k.style]=$(($(cost 'QPixmap::load' "${files[@]}") + $(cost 'platform::LoadImagePlugins' "${files[@]}") +
-            $(calls 'platform::GroupBoxStyle::drawPrimitive' 'QImageReader QPixmap::fromImage' "${files[@]}")))
+        # What the style reads to paint, with the image plugins Qt loads to ask
+        # each whether it reads that picture.
+        C[$k.style]=$(($(cost 'QPixmap::load' "${files[@]}") + $(cost 'platform::LoadImagePlugins' "${files[@]}")))
         C[$k.fonts]=$(fonts "${files[@]}")
         C[$k.fontconfig]=$(fontconfig "${files[@]}")
         C[$k.controls]=$controls
