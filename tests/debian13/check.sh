@@ -16,7 +16,7 @@
 set -eu
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 suite=trixie
-cache=${PROJECT1_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/project1}
+cache=${PROJECT1_CACHE:-${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/project1}
 root=$cache/debian13
 [ $# -gt 0 ] || set -- test test-orca test-wayland
 
