@@ -931,8 +931,16 @@ private slots:
         QAccessibleInterface *level = QAccessible::queryAccessibleInterface(form.ScrollBar1);
         QCOMPARE(level->text(QAccessible::Name), QString("Obtiažnosť"));
         QCOMPARE(level->role(), QAccessible::SpinBox);
+        // As the reader of this Qt reads it (see LevelAccessible).
         const auto levelText = [&] {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+            QAccessibleAttributesInterface *attributes = level->attributesInterface();
+            return attributes->attributeValue(QAccessible::Attribute::Custom)
+                .value<QHash<QString, QString>>()
+                .value(QStringLiteral("valuetext"));
+#else
             return level->textInterface()->text(0, level->textInterface()->characterCount());
+#endif
         };
         QCOMPARE(levelText(), QString("Ľahká"));
         form.ScrollBar1->setValue(3);

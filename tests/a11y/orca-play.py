@@ -134,8 +134,9 @@ speech.expect(ROLE_WORDS["radio"], "a radio button's role")
 keys("Tab")
 speech.expect(r"^Sada kariet 1", "the first card set")
 keys("Tab")
-# The difficulty by the level's name, its seconds as its description.
-speech.expect(r"^Obtiažnosť Ľahká", "the difficulty by name")
+# The difficulty by the level's name, its seconds as its description (Orca 48
+# says the role between the control's name and its level).
+speech.expect(r"^Obtiažnosť (?:[^.]+ )?Ľahká", "the difficulty by name")
 speech.expect(r"^Karty ostanú otočené 1 s, na druhú kartu je 30 s", "the level's seconds")
 # A change of level by keys: its name alone, once each, and nothing else
 # until the focus moves on.
