@@ -28,6 +28,7 @@ class Speech:
         self.lines = []  # (text, is a key's name)
         self.seen = 0  # lines consumed by expect()
         self.column = 0  # and how much of the line after them
+        self.key_next = False  # the next line spoken names a key
         # What the game told: the names of the cells that took the focus, and
         # how often Orca, behind, skipped a focus for a later one.
         self.told = []
@@ -48,13 +49,17 @@ class Speech:
                 self.told.append(focus.group(1))
             if "Skipping object event due to more recent event of the same type in a different object" in raw:
                 self.skips += 1
+            if "DEFAULT: Presenting keyboard event" in raw:
+                self.key_next = True
             if "SPEECH OUTPUT: '" not in raw:
                 continue
             text = raw.split("SPEECH OUTPUT: '", 1)[1]
             # The voice follows the closing quote.
             text = re.sub(r"'( voice=\w+)?\s*(\{.*\})?\s*$", "", text)
-            # Orca names the keys it hears with a trailing space.
-            self.lines.append((text.strip(), text.endswith(" ")))
+            # A key's name follows Orca's note that it presents a key (Orca 43
+            # also ends it with a space).
+            self.lines.append((text.strip(), self.key_next or text.endswith(" ")))
+            self.key_next = False
 
     def said(self):
         return [t for t, key in self.lines if not key]
@@ -107,10 +112,19 @@ def keys(*names):
     subprocess.run(["xdotool", "key", "--delay", "50", *names], check=True)
 
 
+# Orca's version: what it says of a control differs between Debian 12's Orca
+# 43 and Debian 13's Orca 48 in its own words and their order, not in the game's.
+# Read from its module: a second process named orca would stop the one
+# listening, which takes it for another screen reader.
+from orca import orca_platform  # noqa: E402
+
+ORCA_MAJOR = int(orca_platform.version.split(".")[0])
+
 # Orca's own words in the desktop's language; the game's stay Slovak.
 ROLE_WORDS = {
     "sk": {"started": r"Čítačka obrazovky zapnutá", "radio": r"rádiové tlačidlo",
-           "button": r"tlačidlo", "panel": r"panel", "table": r"tabuľka má 4 riadky 5 stĺpcov",
+           # Orca 48 takes a push button's role from AT-SPI, untranslated
+           "button": r"(?:tlačidlo|button)", "panel": r"panel", "table": r"tabuľka má 4 riadky 5 stĺpcov",
            "alert": "varovanie"},
     "C": {"started": r"Screen reader on", "radio": r"radio button",
           "button": r"push button", "panel": r"panel", "table": r"table with 4 rows 5 columns",
@@ -161,10 +175,14 @@ for wanted in (r"^5x4", r"^Nová hra " + ROLE_WORDS["button"]):
             fail(f"a change of level was heard as {heard!r}")
 keys("space")
 keys("Tab", "Tab", "Tab")
-speech.expect(r"^Hra " + ROLE_WORDS["panel"], "the board panel")
-speech.expect(r"^Skóre Hráča 1: 0 Skóre Hráča 2: 0 Na ťahu je: Hráč 1", "the labels with their values")
-speech.expect(r"^Hracia plocha", "the board's name")
-speech.expect(r"^" + ROLE_WORDS["table"], "the board as a table")
+# Orca 43 says the containers the focus enters with the cell; Orca 48 says a
+# table cell reached from outside its table without them.
+if ORCA_MAJOR < 48:
+    speech.expect(r"^Hra " + ROLE_WORDS["panel"], "the board panel")
+    speech.expect(r"^Skóre Hráča 1: 0 Skóre Hráča 2: 0 Na ťahu je: Hráč 1",
+                  "the labels with their values")
+    speech.expect(r"^Hracia plocha", "the board's name")
+    speech.expect(r"^" + ROLE_WORDS["table"], "the board as a table")
 speech.expect(r"^Riadok 1, stĺpec 1", "the current cell's place")
 
 ROWS, COLUMNS = 4, 5
