@@ -450,9 +450,11 @@ void BoardView::tellCursorMoved() {
     send(std::move(event));
 }
 
+// The news is read from the description when asked, and told by Announce();
+// a change of the description is not sent, since Orca 48 would say the news a
+// second time: it speaks a changed description of the focus's ancestors.
 void BoardView::SetNews(const QString &news) {
     lastNews_ = news;
-    send(QAccessibleEvent(this, QAccessible::DescriptionChanged));
 }
 
 void BoardView::TellCellChanged(int32_t row, int32_t column) {

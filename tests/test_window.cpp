@@ -55,7 +55,9 @@ QStringList faceNames(int set) {
 }
 
 // What a screen reader hears of the board, in process: each focus on one of
-// its cells read as Orca reads a cell, its name, then its description.
+// its cells read as Orca reads a cell, its name, then its description; and a
+// changed description of the board, which Orca 48 speaks while a cell of it
+// has the focus.
 struct Heard {
     inline static QStringList lines;
     QAccessible::UpdateHandler previous;
@@ -73,6 +75,12 @@ struct Heard {
         return QGuiApplicationPrivate::platformIntegration()->accessibility();
     }
     static void update(QAccessibleEvent *event) {
+        if (event->type() == QAccessible::DescriptionChanged) {
+            QAccessibleInterface *source = event->accessibleInterface();
+            if (source && source->role() == QAccessible::Table)
+                lines << source->text(QAccessible::Description);
+            return;
+        }
         if (event->type() != QAccessible::Focus || event->child() < 0)
             return;
         QAccessibleInterface *cell = event->accessibleInterface();

@@ -138,7 +138,10 @@ label_names = {o.name for o in labels}
 for wanted in ("Skóre Hráča 1: ", "Skóre Hráča 2: ", "Na ťahu je: "):
     check(any(n.startswith(wanted) for n in label_names), f"no label reads {wanted!r} with its value")
 told = table.description
-check(any("accessible-description" in e for e in events), "the news was never told")
+# Told as the name of a cell that took the focus (no description change is
+# sent: Orca 48 would say it twice).
+check(told != "" and any("focused" in e and f"table cell {told!r}" in e for e in events),
+      f"the news {told!r} was never told as the focus")
 if failures:
     sys.exit("read-board: " + "; ".join(failures))
 print(f"OK: the last event told: {told}")
