@@ -103,8 +103,10 @@ bool FocusRing::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::Hide:
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
-        if (widget && (widget == target_ || widget == window_ ||
-                       (target_ && alongside_.value(target_) == widget)))
+        // The control, what its ring also goes round, or what holds either.
+        if (widget && target_ &&
+            (widget == target_ || widget->isAncestorOf(target_) ||
+             alongside_.value(target_) == widget))
             follow();
         break;
     default:
