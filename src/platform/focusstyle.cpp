@@ -90,8 +90,8 @@ bool FocusRing::eventFilter(QObject *watched, QEvent *event) {
             setKeyboard(false);
         break;
     case QEvent::FocusIn:
-        // Qt clears the attribute for a focus that Tab did not give (an
-        // arrow between radio buttons, a mnemonic); a key gave this one.
+        // Qt sets the attribute for Tab alone; a focus that another key
+        // moved (an arrow, a mnemonic) shows the ring as well.
         if (ours && keyboard_) {
             window_->setAttribute(Qt::WA_KeyboardFocusChange);
             follow();
