@@ -302,7 +302,7 @@ constexpr int FrameOutset = 1;
 BoardView::BoardView(QWidget *parent) : platform::TImage(parent) {
     // The board is the last stop of Tab, after the settings and the buttons
     // that start a game. A click never gives it focus, so the mouse works as
-    // before and the frame shows only for the keyboard.
+    // before.
     setFocusPolicy(Qt::TabFocus);
 }
 
@@ -367,7 +367,8 @@ void BoardView::placeCursor() {
 
 void BoardView::paintEvent(QPaintEvent *event) {
     platform::TImage::paintEvent(event);
-    if (!hasFocus() || columns_ <= 0)
+    // Shown as the other controls' ring is: once keys have moved the focus.
+    if (!hasFocus() || columns_ <= 0 || !window()->testAttribute(Qt::WA_KeyboardFocusChange))
         return;
     // Yellow inside black, so that it stands out on any face, back or blank
     // cell. It is drawn on the screen only: the picture's pixels never change.

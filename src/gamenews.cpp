@@ -60,6 +60,11 @@ void GameNews::gameEnded(const QString &text) {
     speak();
 }
 
+void GameNews::turnRunningOut() {
+    // What the red "Čas" shows, in two words.
+    tell(QStringLiteral("Čas končí"));
+}
+
 void GameNews::tell(const QString &line) {
     untold_ << line;
     speakLater();

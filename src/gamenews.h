@@ -29,6 +29,8 @@ public:
     void computerTurnBegun();
     void computerTurnOver();
     void gameEnded(const QString &text);
+    // The player's turn is in its last seconds.
+    void turnRunningOut();
 
 private:
     void tell(const QString &line);

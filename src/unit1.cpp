@@ -237,8 +237,8 @@ TForm1::TForm1(platform::Prompts &prompts, QWidget *parent) : QWidget(parent), p
     move(Form1Layout::Position);
     resize(Form1Layout::ClientSize);
 
-    // The group boxes' frames are drawn without loading every image plugin,
-    // and the focus shows clearly on every control that takes it.
+    // The group boxes' frames are drawn without loading every image plugin;
+    // focusRing_ shows the focus of the controls it draws.
     style_ = new platform::FocusStyle;
     style_->setParent(this); // the window owns it
 
@@ -304,7 +304,13 @@ TForm1::TForm1(platform::Prompts &prompts, QWidget *parent) : QWidget(parent), p
     connect(this, &TForm1::computerTurnBegun, gameNews_, &GameNews::computerTurnBegun);
     connect(this, &TForm1::computerTurnOver, gameNews_, &GameNews::computerTurnOver);
     connect(this, &TForm1::gameEnded, gameNews_, &GameNews::gameEnded);
+    connect(this, &TForm1::turnRunningOut, gameNews_, &GameNews::turnRunningOut);
     setUpPreviews();
+    focusRing_ = new platform::FocusRing(this); // the window owns it
+    focusRing_->setObjectName(QStringLiteral("focusRing"));
+    focusRing_->Encircle(RadioButton3, Image1);
+    focusRing_->Encircle(RadioButton4, Image2);
+    focusRing_->Encircle(RadioButton5, Image3);
     nameControls();
     applyTabOrder();
     placeRightAligned();
@@ -504,6 +510,7 @@ void TForm1::Button1Click() {
     Hraci = hraci;
     Cas = cas;
     Interval = interval;
+    markLastSeconds();
     Kartix = kartix;
     platform::TCanvas *canvas = Image4->Canvas();
     canvas->FillRect(Image4->rect()); // clears what the old board showed
@@ -628,6 +635,9 @@ void TForm1::Timer1Timer() {
         return;
     ++Sekundy; // 8 bits: 255 wraps to 0
     Label1->setText(QString::number(Sekundy));
+    markLastSeconds();
+    if (Sekundy == LastSecondsFrom(Interval))
+        emit turnRunningOut();
     if (Sekundy != Interval)
         return;
     stopTurnTimer();
@@ -747,6 +757,28 @@ void TForm1::stopTurnTimer() {
     Timer1->SetEnabled(false);
     Sekundy = 0;
     Label1->setText(QStringLiteral("0"));
+    markLastSeconds();
+}
+
+int TForm1::LastSecondsFrom(int32_t interval) {
+    // The 8-bit count runs out at 256 when no limit is set.
+    const int limit = interval > 0 ? interval : 256;
+    // The last third, whole seconds rounded up: 10 of 30, 5 of 15, 2 of 5.
+    return limit - (limit + 2) / 3;
+}
+
+void TForm1::markLastSeconds() {
+    const bool last = Sekundy > 0 && Sekundy >= LastSecondsFrom(Interval);
+    // Red that reads on the ground, light or dark; otherwise the colours
+    // the labels inherit.
+    QPalette palette;
+    if (last) {
+        const bool darkGround = Panel2->palette().color(QPalette::Window).lightness() < 128;
+        palette.setColor(QPalette::WindowText,
+                         darkGround ? QColor(0xff, 0x80, 0x80) : QColor(0xb0, 0x00, 0x00));
+    }
+    for (platform::TLabel *label : {Label9, Label1})
+        label->setPalette(palette);
 }
 
 void TForm1::continueGame() {

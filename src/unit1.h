@@ -12,6 +12,9 @@
 #include "platform/turngate.h"
 
 class GameNews;
+namespace platform {
+class FocusRing;
+}
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -89,6 +92,10 @@ public:
     // The computer's turn, from a release over the board or a tick.
     void KrokPC();
 
+    // The count of seconds from which a turn of `interval` seconds is in its
+    // last seconds: "Čas" and the seconds turn red then.
+    static int LastSecondsFrom(int32_t interval);
+
     // The game being played.
     std::unique_ptr<TPlocha> Plocha;
     int32_t Sirka = 0;    // columns
@@ -111,6 +118,8 @@ signals:
     void computerTurnBegun();
     void computerTurnOver();
     void gameEnded(const QString &text);
+    // Once a turn, as its last seconds begin.
+    void turnRunningOut();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -122,6 +131,8 @@ private:
     // Decodes the start-up pictures while the window is built.
     platform::DecodeAhead decodeAhead_;
     QStyle *style_ = nullptr; // the controls', owned by the window
+    // The keyboard's focus around the buttons and the difficulty control.
+    platform::FocusRing *focusRing_ = nullptr;
     // The start-up board's pictures, decoded while the window is built, and
     // the white picture it is drawn on.
     std::future<BoardSetup> startUpBoard_;
@@ -141,6 +152,9 @@ private:
     void computerPair();
     // Stops the turn timer and starts its count again.
     void stopTurnTimer();
+    // "Čas" and the seconds in red in the turn's last seconds, else as the
+    // window's other labels.
+    void markLastSeconds();
     // Names the side to move in Label8; before the first game there is none.
     void showWhoMoves();
     // Runs `turn`, which turns cards of the board, and tells of each card it

@@ -2,11 +2,13 @@
 
 #include "dialog_script.h"
 #include "fixtures.h"
+#include "platform/focusstyle.h"
 #include "unit1.h"
 
 #include <QPalette>
 #include <QRadioButton>
 #include <QSet>
+#include <QStyleOptionButton>
 #include <QtTest>
 #include <memory>
 
@@ -88,10 +90,59 @@ inline int StrongChanges(const QImage &before, const QImage &after) {
     return changed;
 }
 
-// Each kind of control that takes the focus, grabbed without it and with it
-// (given by Tab): the focus changes at least as many screen pixels, strongly,
-// as a line one screen pixel wide around the control would. The shown window
-// is started on a board of 5 columns, so that the board has its cursor.
+// What the window shows around a control, focus ring included (it is drawn
+// above the controls), in screen pixels.
+inline QImage AroundControl(QWidget &window, QRect area, int margin = 8) {
+    return window.grab(area.adjusted(-margin, -margin, margin, margin)).toImage();
+}
+
+// The focus ring as two grabs of one place show it: the bounds, in logical
+// pixels of the grab, of the pixels that turned the ring's yellow, and how
+// many of those lie inside the ring's band (a fill, which would read as a
+// selection).
+struct RingSeen {
+    QRect bounds;
+    int inside = 0;
+};
+inline RingSeen RingIn(const QImage &before, const QImage &after) {
+    const QImage a = before.convertToFormat(QImage::Format_RGB32);
+    const QImage b = after.convertToFormat(QImage::Format_RGB32);
+    const QRgb yellow = platform::FocusStyle::Inner.rgb();
+    QList<QPoint> turned;
+    QRect bounds;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            if (b.pixel(x, y) == yellow && a.pixel(x, y) != yellow) {
+                turned << QPoint(x, y);
+                bounds |= QRect(x, y, 1, 1);
+            }
+    if (turned.isEmpty())
+        return {};
+    const qreal ratio = after.devicePixelRatio();
+    const int band = int(platform::FocusStyle::EdgeWidth * ratio);
+    RingSeen seen;
+    const QRect inner = bounds.adjusted(band, band, -band, -band);
+    for (const QPoint &p : turned)
+        seen.inside += inner.contains(p) ? 1 : 0;
+    seen.bounds = QRect(QPoint(int(bounds.left() / ratio), int(bounds.top() / ratio)),
+                        QPoint(int(bounds.right() / ratio), int(bounds.bottom() / ratio)));
+    return seen;
+}
+
+// Input as a person gives it, through the window system.
+inline void PressKey(TForm1 &form, Qt::Key key) {
+    QTest::keyClick(form.windowHandle(), key);
+}
+inline void ClickAt(TForm1 &form, QWidget *control, QPoint at) {
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, control->mapTo(&form, at));
+}
+
+// A game by keys, then by the mouse, on the shown window: Tab shows one ring
+// at every step and on every kind of control, changing at least as many
+// screen pixels, strongly, as a line one screen pixel wide around the control
+// would; a radio button's ring goes round its indicator and its caption, a
+// card set's round its picture and its button, with no fill. Before any key
+// and after a click there is no ring.
 inline void CheckFocusShows(Game &game, const QPalette &palette) {
     TForm1 &form = *game.form;
     form.setPalette(palette);
@@ -101,20 +152,109 @@ inline void CheckFocusShows(Game &game, const QPalette &palette) {
     QVERIFY(QTest::qWaitForWindowActive(&form));
     const QList<QWidget *> controls = {form.RadioButton1, form.RadioButton3, form.ScrollBar1,
                                        form.RadioButton6, form.Button1,      form.Image4};
-    for (QWidget *control : controls) {
-        QWidget *elsewhere = control == form.Button3 ? form.Button2 : form.Button3;
-        elsewhere->setFocus(Qt::TabFocusReason);
-        const QImage unfocused = control->grab().toImage();
-        control->setFocus(Qt::TabFocusReason);
-        QVERIFY(control->hasFocus());
-        const QImage focused = control->grab().toImage();
+    // Where each control is in the window, a card set with its picture.
+    const auto areaOf = [&](const QWidget *control) {
+        const auto in = [&](const QWidget *w) {
+            return QRect(w->mapTo(&form, QPoint()), w->size());
+        };
+        return control == form.RadioButton3 ? in(control) | in(form.Image1) : in(control);
+    };
+    // No key yet: the focus is somewhere, shown nowhere.
+    QHash<QWidget *, QImage> unfocused;
+    for (QWidget *control : controls + QList<QWidget *>{form.RadioButton7})
+        unfocused[control] = AroundControl(form, areaOf(control));
+    const QImage settings = form.Panel1->grab().toImage();
+
+    const auto checkRing = [&](QWidget *control) {
+        const QImage focused = AroundControl(form, areaOf(control));
         const qreal ratio = focused.devicePixelRatio();
         QCOMPARE(ratio, control->devicePixelRatioF());
-        const int line = int(2 * (control->width() + control->height()) * ratio);
-        const int changed = StrongChanges(unfocused, focused);
+        // The board's frame is a cell's; every other ring goes round the control.
+        const QSize around = control == form.Image4
+                                 ? QSize(TPlocha::Bunka, TPlocha::Bunka)
+                                 : RingIn(unfocused[control], focused).bounds.size();
+        const int line = int(2 * (around.width() + around.height()) * ratio);
+        const int changed = StrongChanges(unfocused[control], focused);
         QVERIFY2(changed >= line, qPrintable(QStringLiteral("%1: %2 pixels changed, %3 wanted")
                                                  .arg(control->objectName())
                                                  .arg(changed)
                                                  .arg(line)));
+        if (control == form.Image4)
+            return; // the board frames its cursor's cell
+        const RingSeen ring = RingIn(unfocused[control], focused);
+        QCOMPARE(ring.inside, 0);
+        // In the grab's logical pixels: its area starts at (8, 8).
+        const QPoint origin = areaOf(control).topLeft() - QPoint(8, 8);
+        const auto inGrab = [&](const QWidget *w, QRect r) {
+            return r.translated(w->mapTo(&form, QPoint()) - origin);
+        };
+        // A push button's or a scroll bar's ring runs along its edge.
+        QRect whole = inGrab(control, control->rect().adjusted(2, 2, -2, -2));
+        if (auto *radio = qobject_cast<QRadioButton *>(control)) {
+            QStyleOptionButton option;
+            option.initFrom(radio);
+            option.text = radio->text();
+            const QRect indicator =
+                radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio);
+            const QRect contents =
+                radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
+            whole = inGrab(radio, indicator);
+            if (!radio->text().isEmpty())
+                whole |= inGrab(radio, radio->style()->itemTextRect(
+                                           radio->fontMetrics(), contents,
+                                           Qt::AlignLeft | Qt::AlignVCenter, true, radio->text()));
+            // Strictly outside the indicator and the caption.
+            whole.adjust(-1, -1, 1, 1);
+        }
+        if (control == form.RadioButton3)
+            whole |= inGrab(form.Image1, form.Image1->rect().adjusted(-1, -1, 1, 1)); // its picture
+        QVERIFY2(ring.bounds.contains(whole),
+                 qPrintable(QStringLiteral("%1: ring %2,%3 %4x%5 around %6,%7 %8x%9")
+                                .arg(control->objectName())
+                                .arg(ring.bounds.x())
+                                .arg(ring.bounds.y())
+                                .arg(ring.bounds.width())
+                                .arg(ring.bounds.height())
+                                .arg(whole.x())
+                                .arg(whole.y())
+                                .arg(whole.width())
+                                .arg(whole.height())));
+    };
+
+    // By keys: a ring at every step of Tab.
+    QList<QWidget *> seen;
+    for (int step = 0; step < 20 && seen.size() < controls.size(); ++step) {
+        PressKey(form, Qt::Key_Tab);
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        if (!controls.contains(focused) || seen.contains(focused))
+            continue;
+        seen << focused;
+        checkRing(focused);
+        if (QTest::currentTestFailed())
+            return;
     }
+    QCOMPARE(seen.size(), controls.size());
+    // An arrow moves the focus between radio buttons and the ring with it.
+    form.RadioButton6->setFocus(Qt::TabFocusReason);
+    PressKey(form, Qt::Key_Down);
+    QVERIFY(form.RadioButton7->hasFocus());
+    checkRing(form.RadioButton7);
+    if (QTest::currentTestFailed())
+        return;
+
+    // By the mouse: "Nová hra" clicked, then a card, and no ring anywhere.
+    ClickAt(form, form.Button1, form.Button1->rect().center());
+    QVERIFY(form.Button1->hasFocus());
+    QCOMPARE(RingIn(settings, form.Panel1->grab().toImage()).bounds, QRect());
+    // The board, focused by keys, then clicked: its frame goes too.
+    form.Image4->setFocus(Qt::TabFocusReason);
+    PressKey(form, Qt::Key_Right);
+    ClickAt(form, form.Image4, QPoint(50, 50));
+    QVERIFY(form.Image4->hasFocus());
+    QCOMPARE(RingIn(settings, form.Panel1->grab().toImage()).bounds, QRect());
+    const QImage screen = form.Image4->grab().toImage().convertToFormat(QImage::Format_RGB888);
+    QCOMPARE(screen, form.Image4->Picture()
+                         .copy(QRect(QPoint(), screen.size()))
+                         .convertToFormat(QImage::Format_RGB888));
 }

@@ -224,9 +224,11 @@ class TestEndToEnd : public QObject {
 
     // A label's text as the program's labels draw it: their own label in the
     // labels' font on the panel's colour, in an area wider than any of the
-    // texts so that what a longer text left behind would show.
-    QImage labelPicture(const QString &text, QColor panel, QSize size) const {
-        const QString key = QString("%1@%2@%3").arg(text, panel.name()).arg(size.width());
+    // texts so that what a longer text left behind would show; in `ink` when
+    // given, else in the palette's.
+    QImage labelPicture(const QString &text, QColor panel, QSize size, QColor ink = {}) const {
+        const QString key =
+            QString("%1@%2@%3@%4").arg(text, panel.name()).arg(size.width()).arg(ink.name());
         if (labelPictures.contains(key))
             return labelPictures[key];
         QImage picture(size, QImage::Format_RGB32);
@@ -236,29 +238,40 @@ class TestEndToEnd : public QObject {
         font.setFamilies({"Arial Narrow", "Liberation Sans Narrow"});
         font.setPixelSize(21);
         label.setFont(font);
+        if (ink.isValid()) {
+            QPalette palette = label.palette();
+            palette.setColor(QPalette::WindowText, ink);
+            label.setPalette(palette);
+        }
         label.setText(text);
         label.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
         labelPictures.insert(key, picture);
         return picture;
     }
     // Which of `texts` the label in `client` shows, or an empty string.
-    QString labelReads(const QImage &shot, const QRect &client, const QStringList &texts) const {
+    QString labelReads(const QImage &shot, const QRect &client, const QStringList &texts,
+                       QColor ink = {}) const {
         const QRect area = client.translated(windowOrigin);
         const QImage seen = shot.copy(area);
         const QColor panel = shot.pixel(area.topRight());
         for (const QString &text : texts)
-            if (same(seen, labelPicture(text, panel, area.size())))
+            if (same(seen, labelPicture(text, panel, area.size(), ink)))
                 return text;
         return QString();
     }
     QString turnLabel(const QImage &shot) const {
         return labelReads(shot, TurnLabel, {"Hráč 1", "Hráč 2", "Počítač"});
     }
+    // The seconds, with " red" in the turn's last seconds (on a light panel).
     QString timeLabel(const QImage &shot) const {
         QStringList digits;
         for (int n = 0; n <= 30; ++n)
             digits << QString::number(n);
-        return labelReads(shot, TimeLabel, digits);
+        const QString plain = labelReads(shot, TimeLabel, digits);
+        if (!plain.isEmpty())
+            return plain;
+        const QString red = labelReads(shot, TimeLabel, digits, QColor(0xb0, 0, 0));
+        return red.isEmpty() ? red : red + " red";
     }
 
     // Saves through the real dialog; returns the file's lines.
@@ -529,7 +542,7 @@ private slots:
 
     // Two players at the hardest level: a miss is seen face up, then face
     // down, and the turn passes; a card left alone stays up while the turn's
-    // seconds count 1 to 4 on the screen, then turns back.
+    // seconds count 1 to 4 on the screen, the last two in red, then turns back.
     void hardGameShowsPauseAndTurnLimit() {
         QVERIFY(clickChanging(TwoPlayers, TwoPlayersArea));
         QVERIFY(clickChanging(LevelRightArrow, LevelArea));
@@ -588,7 +601,7 @@ private slots:
                     note(s);
                     return timeLabel(s) == "0";
                 }) >= 0);
-        QCOMPARE(seconds, (QStringList{"0", "1", "2", "3", "4", "0"}));
+        QCOMPARE(seconds, (QStringList{"0", "1", "2", "3 red", "4 red", "0"}));
         QVERIFY2(back >= 4000 && back < 20000,
                  qPrintable(QString("the card turned back %1 ms after the click").arg(back)));
         // The turn passed back; a single read could catch the label mid-repaint.

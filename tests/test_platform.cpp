@@ -13,8 +13,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QListView>
@@ -433,6 +435,105 @@ private slots:
         QVERIFY(looked);
         QVERIFY2(cut.isEmpty(),
                  qPrintable(QStringLiteral("cut: ") + cut.join(QStringLiteral(", "))));
+    }
+
+    // The dialog as fitted to its folder: never smaller than Qt makes it, with
+    // its buttons on the screen when it grew near the screen's edge, and the
+    // size, type and date within it when a name is longer than the screen
+    // is wide (the name column gives way). Sizes, dates and the type list in
+    // Slovak whatever the user's locale.
+    void fileDialogsFitTheirScreen_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("atTheEdge"); // the parent at the screen's corner
+        const QString longName = QString(110, QChar(u'ž')) + QStringLiteral(".txt");
+        QTest::newRow("short names") << QStringList{QStringLiteral("a")} << false;
+        QTest::newRow("a long name") << QStringList{QStringLiteral("hra.txt"), longName} << false;
+        QTest::newRow("near the screen's edge")
+            << QStringList{QStringLiteral("hra.txt"), QStringLiteral("uložená hra.bmp"), longName}
+            << true;
+    }
+    void fileDialogsFitTheirScreen() {
+        QFETCH(QStringList, names);
+        QFETCH(bool, atTheEdge);
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings(QSettings::UserScope, QStringLiteral("QtProject"))
+            .remove(QStringLiteral("FileDialog"));
+        QTemporaryDir dir;
+        for (const QString &name : names) {
+            QFile file(dir.filePath(name));
+            QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(name));
+            file.write(QByteArray(540058, 'x'));
+        }
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        // Qt's own dialog with the same settings, as it first opens.
+        QSize qtSize;
+        {
+            QFileDialog plain(nullptr, QStringLiteral("Save file as"), dir.path());
+            plain.setOption(QFileDialog::DontUseNativeDialog);
+            plain.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&plain));
+            qtSize = plain.size();
+        }
+        QWidget parent;
+        parent.resize(200, 150);
+        if (atTheEdge)
+            parent.move(screen.bottomRight() - QPoint(200, 150));
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+
+        QStringList faults;
+        bool looked = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto *model = dialog->findChild<QFileSystemModel *>();
+            QVERIFY(model);
+            bool loaded = false;
+            // Connected after the dialog's fitting, so it runs once that is done.
+            connect(model, &QFileSystemModel::directoryLoaded, dialog,
+                    [&](const QString &path) { loaded = path == dir.path(); });
+            dialog->setDirectory(dir.path());
+            QVERIFY(QTest::qWaitFor([&] { return loaded; }));
+            QCoreApplication::processEvents();
+            looked = true;
+            auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+            auto *buttons = dialog->findChild<QDialogButtonBox *>();
+            QVERIFY(tree && buttons);
+            if (dialog->width() < qtSize.width() || dialog->height() < qtSize.height())
+                faults << QStringLiteral("smaller than Qt's %1 x %2: %3 x %4")
+                              .arg(qtSize.width())
+                              .arg(qtSize.height())
+                              .arg(dialog->width())
+                              .arg(dialog->height());
+            if (!screen.contains(dialog->frameGeometry()) ||
+                !screen.contains(QRect(buttons->mapToGlobal(QPoint()), buttons->size())))
+                faults << QStringLiteral("off the screen");
+            QHeaderView *header = tree->header();
+            for (int c = 1; c < header->count(); ++c)
+                if (header->sectionViewportPosition(c) < 0 ||
+                    header->sectionViewportPosition(c) + header->sectionSize(c) >
+                        tree->viewport()->width())
+                    faults << QStringLiteral("column %1 past the edge").arg(c);
+            // Figures and the type list in Slovak.
+            const QLocale slovak(QLocale::Slovak, QLocale::Slovakia);
+            const QModelIndex first = tree->model()->index(0, 0, tree->rootIndex());
+            const QFileInfo info(dir.filePath(first.data().toString()));
+            if (first.siblingAtColumn(1).data().toString() != slovak.formattedDataSize(540058))
+                faults << QStringLiteral("size ") + first.siblingAtColumn(1).data().toString();
+            if (first.siblingAtColumn(3).data().toString() !=
+                slovak.toString(info.lastModified(), QLocale::ShortFormat))
+                faults << QStringLiteral("date ") + first.siblingAtColumn(3).data().toString();
+            if (dialog->nameFilters() != QStringList{QFileDialog::tr("All Files (*)")})
+                faults << dialog->nameFilters();
+            dialog->reject();
+        });
+        ModalWatchdog watchdog(10000);
+        platform::QtPrompts prompts;
+        const auto chosen = prompts.ChooseFile(&parent, platform::Prompts::FileKind::Save);
+        QStandardPaths::setTestModeEnabled(false);
+        QVERIFY(!chosen);
+        QVERIFY(looked);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
     }
 
     void imageShowsRetainedPictureClipped() {

@@ -669,6 +669,77 @@ private slots:
         QCOMPARE(form.Label1->text(), QString("4"));
     }
 
+    // The last seconds of a turn are seen and heard, with no new words shown:
+    // "Čas" and its count turn red for the last third of the turn's limit,
+    // the seconds rounded up, and a screen reader hears "Čas končí" once as
+    // they begin. The colour goes when the turn ends, by a second card or by
+    // running out.
+    void lastSecondsOfATurn_data() {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("redFrom");  // the count at which the red begins
+        QTest::addColumn<bool>("runsOut"); // or a second card in the last seconds
+        QTest::newRow("Ľahká, 30 s: the last 10") << 1 << 20 << true;
+        QTest::newRow("Stredná, 15 s: the last 5") << 2 << 10 << true;
+        QTest::newRow("Ťažká, 5 s: the last 2") << 3 << 3 << true;
+        QTest::newRow("Ťažká, a second card in them") << 3 << 3 << false;
+    }
+    void lastSecondsOfATurn() {
+        QFETCH(int, level);
+        QFETCH(int, redFrom);
+        QFETCH(bool, runsOut);
+        Game game;
+        TForm1 &form = *game.form;
+        Heard heard;
+        game.Choose(2, level, 1, 5);
+        form.Button1Click();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.Image4->setFocus(Qt::TabFocusReason);
+        SteppedClock clock(*form.Timer1);
+        const QColor plain = form.Label7->palette().color(QPalette::WindowText);
+        const auto red = [&] {
+            const QColor time = form.Label9->palette().color(QPalette::WindowText);
+            const QColor seconds = form.Label1->palette().color(QPalette::WindowText);
+            if (time == plain && seconds == plain)
+                return false;
+            // Red on this light ground, both labels alike, and dark enough to read.
+            return time == seconds && time.red() >= 150 && time.green() < 60 && time.blue() < 60;
+        };
+        const auto warnings = [&] {
+            return heard.lines.filter(QStringLiteral("Čas končí")).size();
+        };
+        const QList<Cell> cards = game.Board().NotFound();
+        game.Press(cards[0]);
+        const int limit = form.Interval;
+        for (int second = 1; second < limit; ++second) {
+            clock.AdvanceTo(second * 1000);
+            QCoreApplication::processEvents(); // the news is spoken after the tick
+            QCOMPARE(form.Label1->text(), QString::number(second));
+            QCOMPARE(form.Label9->text(), QStringLiteral("Čas"));
+            QVERIFY2(red() == (second >= redFrom), qPrintable(QString::number(second)));
+            QCOMPARE(warnings(), second >= redFrom ? 1 : 0);
+        }
+        if (runsOut) {
+            clock.AdvanceTo(limit * 1000);
+            QCOMPARE(form.Label8->text(), QStringLiteral("Hráč 2"));
+        } else {
+            const int face = game.Board().Id(cards[0]);
+            game.Press(*std::find_if(cards.begin() + 1, cards.end(),
+                                     [&](Cell c) { return game.Board().Id(c) != face; }));
+            game.Release();
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(form.Label1->text(), QStringLiteral("0"));
+        QVERIFY(!red());
+        QCOMPARE(warnings(), 1);
+        // The next turn is warned of again.
+        game.Press(game.Board().NotFound().first());
+        clock.AdvanceTo(clock.Now() + redFrom * 1000);
+        QCoreApplication::processEvents();
+        QVERIFY(red());
+        QCOMPARE(warnings(), 2);
+    }
+
     void panelsStayAtTheRightEdge_data() {
         QTest::addColumn<QSize>("client");
         QTest::addColumn<QRect>("panel1");

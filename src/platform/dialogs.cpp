@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QListView>
+#include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollBar>
@@ -83,6 +85,33 @@ void fitToContent(QFileDialog &dialog) {
     dialog.move(placed.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
+// The detail view's sizes and dates in Slovak, as the rest of the window is,
+// whatever the user's locale: Qt's file model writes them in the locale of
+// the system. Sorting stays the model's own, by bytes and by time.
+class SlovakFigures : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override {
+        auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files ||
+            (index.column() != SizeColumn && index.column() != DateColumn))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex file = mapToSource(index);
+        if (index.column() == DateColumn)
+            return slovak_.toString(files->lastModified(file), QLocale::ShortFormat);
+        if (files->isDir(file)) // no size, as the model shows it
+            return QIdentityProxyModel::data(index, role);
+        return slovak_.formattedDataSize(files->size(file));
+    }
+
+private:
+    // QFileSystemModel's columns: name, size, type, date.
+    static constexpr int SizeColumn = 1;
+    static constexpr int DateColumn = 3;
+    const QLocale slovak_{QLocale::Slovak, QLocale::Slovakia};
+};
+
 } // namespace
 
 bool TFileDialog::Execute() {
@@ -103,7 +132,8 @@ std::optional<QString> QtPrompts::ChooseFile(QWidget *parent, FileKind kind) {
                        folder);
     // The same dialog on every desktop, and one that lists every file.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilter(QStringLiteral("All File Types (*)"));
+    dialog.setNameFilter(QCoreApplication::translate("QFileDialog", "All Files (*)"));
+    dialog.setProxyModel(new SlovakFigures(&dialog));
     dialog.setFileMode(QFileDialog::AnyFile);
     if (save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -257,6 +257,9 @@ for turn_number in range(40):
     if first is None:
         break
     face = turn(*first)
+    if turn_number == 0:
+        # The last 10 of the turn's 30 seconds at "Ľahká", told once and briefly.
+        speech.expect(r"^Čas končí\.?$", "the turn's last seconds", timeout=WAIT + 30)
     twin = [p for p, f in known.items() if f == face and p != first and p not in found]
     second = twin[0] if twin else (pair[1] if pair else unknown(exclude=[first]))
     if second is None:
