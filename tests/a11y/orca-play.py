@@ -123,11 +123,11 @@ ORCA_MAJOR = int(orca_platform.version.split(".")[0])
 # Orca's own words in the desktop's language; the game's stay Slovak.
 ROLE_WORDS = {
     "sk": {"started": r"Čítačka obrazovky zapnutá", "radio": r"rádiové tlačidlo",
-           # Orca 48 takes a push button's role from AT-SPI, untranslated
+           # Orca 48 calls a push button a button, in Slovak untranslated
            "button": r"(?:tlačidlo|button)", "panel": r"panel", "table": r"tabuľka má 4 riadky 5 stĺpcov",
            "alert": "varovanie"},
     "C": {"started": r"Screen reader on", "radio": r"radio button",
-          "button": r"push button", "panel": r"panel", "table": r"table with 4 rows 5 columns",
+          "button": r"(?:push button|button)", "panel": r"panel", "table": r"table with 4 rows 5 columns",
           "alert": "alert"},
 }[os.environ.get("ORCA_CHECK_LOCALE", "sk")]
 
