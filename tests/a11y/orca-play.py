@@ -64,7 +64,7 @@ class Speech:
     def said(self):
         return [t for t, key in self.lines if not key]
 
-    def expect(self, wanted, what, timeout=WAIT):
+    def expect(self, wanted, what, timeout=WAIT, required=True):
         """Waits for spoken words after the last ones expected that match
         `wanted` (a regex); returns its match. The rest of a line stays to be
         expected: Orca 43 says a control's name and its role in two lines,
@@ -82,6 +82,8 @@ class Speech:
                 self.seen += 1
                 self.column = 0
             if time.monotonic() > end:
+                if not required:
+                    return None
                 fail(f"Orca did not say {what} (/{wanted}/) within {timeout} s")
             time.sleep(0.1)
 
@@ -143,7 +145,14 @@ subprocess.run(["xdotool", "search", "--name", "^Form1$", "windowfocus", "--sync
 # The settings, read as the focus moves: panels are groups, not windows.
 # The window's title and the settings panel come first ("Form1.", "Nastavenia
 # panel."), unless Orca, behind on a busy machine, joins at the first setting.
-speech.expect(r"^1 hráč vs\. PC", "the first setting")
+# Orca 48 says that it started before it listens to the game, and a focus
+# given to the window before Qt learns that Orca listens reaches no one: then
+# the focus goes to the next setting and back, up to twice.
+for attempt in range(3):
+    if speech.expect(r"^1 hráč vs\. PC", "the first setting",
+                     timeout=15 if attempt < 2 else WAIT, required=attempt == 2):
+        break
+    keys("Tab", "shift+Tab")
 speech.expect(ROLE_WORDS["radio"], "a radio button's role")
 keys("Tab")
 speech.expect(r"^Sada kariet 1", "the first card set")
