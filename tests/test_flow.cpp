@@ -1,6 +1,8 @@
 #include "game_fixture.h"
 #include "platform/clock.h"
 #include "platform/errordisplay.h"
+#include "platform/errors.h"
+#include "platform/timer.h"
 #include "platform/turngate.h"
 
 #include <QDialog>
@@ -9,6 +11,7 @@
 #include <QPushButton>
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
+#include <qpa/qwindowsysteminterface_p.h>
 
 namespace {
 
@@ -249,6 +252,7 @@ struct Scene {
     Cell a, b; // the miss
     Cell x, partner, z;
     QStringList boxes; // texts of the boxes, each with whether the window was shown then
+    QSignalSpy newGames{game.form->Button1, &QPushButton::clicked};
     Scene(int players, uint32_t seed) : clock(seed), game(players, 1) {
         game.Watch();
         std::tie(a, b) = game.Board().Miss();
@@ -602,14 +606,15 @@ private slots:
     }
 
     // The rules of input during a turn, a situation a row: what is made in
-    // the player's pause is handled after the release, in order, all of it;
-    // what the game window gets in the computer's turn is dropped, another
-    // window's kept; nothing of the game's runs in a pause or under a modal
-    // box; a close waits for the turn.
+    // the player's pause and the computer's turn is handled after the turn, in
+    // order, all of it, a press and its release together; nothing of the
+    // game's runs in a pause or under a modal box; a close made meanwhile
+    // waits for the turn, one made under a box is refused.
     static const std::vector<GateCase> &gateCases() {
         const auto faceUp = [](Scene &s) { return s.game.Board().FaceUp(); };
         // A new game started, by a button that is up again.
         const auto newGame = [](Scene &s) {
+            QCOMPARE(s.newGames.size(), 1);
             QCOMPARE(s.form().Label5->text(), QString("0"));
             QCOMPARE(s.game.Board().NotFound().size(), 20);
             QVERIFY(s.game.Board().FaceUp().isEmpty());
@@ -1127,6 +1132,29 @@ private slots:
         s.input.Click(pair[1]);
         QTRY_VERIFY(!s.form().isVisible());
         QCOMPARE(s.boxes, QStringList{"Vyhral Hráč 1 so skóre 1 (shown)"});
+    }
+
+    // Qt's window-system event handler is one for the program. Taken by
+    // something else, a gate would hold nothing: neither it nor the window
+    // comes up, and the other keeps the handler.
+    void noGateWithoutTheEventHandler() {
+        using WSI = QWindowSystemInterfacePrivate;
+        struct Other : QWindowSystemEventHandler {
+        } other;
+        QWindowSystemEventHandler *const before = WSI::eventHandler;
+        WSI::eventHandler = &other;
+        const auto restore = qScopeGuard([before] { WSI::eventHandler = before; });
+        QString message;
+        try {
+            QWidget window;
+            platform::TTimer timer(1000, nullptr);
+            platform::TTurnGate gate(window, timer);
+        } catch (const platform::Error &e) {
+            message = e.message();
+        }
+        QVERIFY(message.contains(QStringLiteral("vstup počas ťahu")));
+        QVERIFY_THROWS_EXCEPTION(platform::Error, Game());
+        QCOMPARE(WSI::eventHandler, &other);
     }
 
     // The seconds a turn may take: 30, 15 and 5 by level.
