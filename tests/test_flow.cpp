@@ -173,7 +173,8 @@ struct WindowSystemInput {
         QWidget *top = control->window();
         QWindowSystemInterface::TouchPoint point;
         point.id = 1;
-        point.area = QRectF(top->mapToGlobal(control->mapTo(top, at)) - QPointF(2, 2), QSizeF(4, 4));
+        point.area =
+            QRectF(top->mapToGlobal(control->mapTo(top, at)) - QPointF(2, 2), QSizeF(4, 4));
         point.pressure = 1;
         point.state = state;
         QWindowSystemInterface::handleTouchEvent<QWindowSystemInterface::AsynchronousDelivery>(
@@ -626,6 +627,13 @@ private slots:
             s.input.Click(s.partner);
             s.input.Click(s.z);
         };
+        // Pressed in the player's pause, released in the computer's: a click.
+        const auto pressedAcross = [newGame](const char *name,
+                                             void (*part)(Scene &, bool down)) -> GateCase {
+            GateCase c{name, 1, 1, [part](Scene &s) { part(s, true); }, newGame};
+            c.next = [part](Scene &s) { part(s, false); };
+            return c;
+        };
         // A close of the window, as the window system sends it, while a
         // modal box is up.
         static const auto closeUnderTheBox = [](Scene &s) {
@@ -730,39 +738,28 @@ private slots:
              }},
             {"computer's pause: a click on \"Nová hra\" starts a new game after the turn", 1, 2,
              [](Scene &s) { s.input.Click(s.form().Button1); }, newGame},
-            {"computer: \"Nová hra\" pressed in the player's pause, released in the computer's",
-             1, 1,
-             [](Scene &s) {
-                 s.input.Mouse(s.form().Button1, s.form().Button1->rect().center(),
-                               QEvent::MouseButtonPress);
-             },
-             newGame, true, {},
-             [](Scene &s) {
-                 s.input.Mouse(s.form().Button1, s.form().Button1->rect().center(),
-                               QEvent::MouseButtonRelease);
-             }},
-            {"computer: a finger on \"Nová hra\" in the player's pause, lifted in the computer's",
-             1, 1,
-             [](Scene &s) {
-                 s.input.Finger(s.form().Button1, s.form().Button1->rect().center(),
-                                QEventPoint::State::Pressed);
-             },
-             newGame, true, {},
-             [](Scene &s) {
-                 s.input.Finger(s.form().Button1, s.form().Button1->rect().center(),
-                                QEventPoint::State::Released);
-             }},
-            {"computer: Space on \"Nová hra\" pressed in the player's pause, released in the "
-             "computer's",
-             1, 1,
-             [](Scene &s) {
-                 s.form().Button1->setFocus(Qt::TabFocusReason);
-                 s.input.KeyEvent(&s.form(), Qt::Key_Space, QEvent::KeyPress);
-             },
-             newGame, true, {},
-             [](Scene &s) {
-                 s.input.KeyEvent(&s.form(), Qt::Key_Space, QEvent::KeyRelease);
-             }},
+            pressedAcross("computer: \"Nová hra\" pressed in the player's pause, released in "
+                          "the computer's",
+                          [](Scene &s, bool down) {
+                              s.input.Mouse(s.form().Button1, s.form().Button1->rect().center(),
+                                            down ? QEvent::MouseButtonPress
+                                                 : QEvent::MouseButtonRelease);
+                          }),
+            pressedAcross("computer: a finger on \"Nová hra\" in the player's pause, lifted in "
+                          "the computer's",
+                          [](Scene &s, bool down) {
+                              s.input.Finger(s.form().Button1, s.form().Button1->rect().center(),
+                                             down ? QEventPoint::State::Pressed
+                                                  : QEventPoint::State::Released);
+                          }),
+            pressedAcross("computer: Space on \"Nová hra\" pressed in the player's pause, "
+                          "released in the computer's",
+                          [](Scene &s, bool down) {
+                              if (down)
+                                  s.form().Button1->setFocus(Qt::TabFocusReason);
+                              s.input.KeyEvent(&s.form(), Qt::Key_Space,
+                                               down ? QEvent::KeyPress : QEvent::KeyRelease);
+                          }),
             {"computer's pause: the difficulty control dragged to its end, moved after the turn", 1,
              2,
              [](Scene &s) {
@@ -984,9 +981,16 @@ private slots:
                  QVERIFY(s.form().isVisible());
              },
              closedAfterTurn, false},
-            {"computer, player's pause: a close by code waits for the turn", 1, 1,
-             [](Scene &s) { QVERIFY(!s.form().close()); }, closedAfterTurn, false, {},
-             [](Scene &s) { QVERIFY(s.form().isVisible()); }},
+            [closedAfterTurn] {
+                GateCase c{"computer, player's pause: a close by code waits for the turn",
+                           1,
+                           1,
+                           [](Scene &s) { QVERIFY(!s.form().close()); },
+                           closedAfterTurn,
+                           false};
+                c.next = [](Scene &s) { QVERIFY(s.form().isVisible()); };
+                return c;
+            }(),
             {"no turn: a close under the box \"Uloženie prebehlo úspešne\" refused", 2, 0,
              [](Scene &s) {
                  s.game.script.fileAnswers.push_back(QStringLiteral("hra"));
