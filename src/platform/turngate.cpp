@@ -23,8 +23,7 @@ using WSI = QWindowSystemInterfacePrivate;
 struct CallEvent : WSI::UserEvent {
     static constexpr auto Kind = WSI::EventType(WSI::UserInputEvent | 0x7f);
     CallEvent(QWindow *window, QPointer<TTurnGate> gate, std::function<void()> call)
-        : UserEvent(window, ulong(WSI::eventTime.elapsed()), Kind), gate(std::move(gate)),
-          call(std::move(call)) {}
+        : UserEvent(window, 0, Kind), gate(std::move(gate)), call(std::move(call)) {}
     QPointer<TTurnGate> gate;
     std::function<void()> call;
 };

@@ -46,7 +46,7 @@ class TTimer;
 //    still runs (the result box after the last pair, a dialog a held click
 //    opened), the window closes once that handler is over. A close that
 //    reaches the window while a modal box blocks it is refused, as Qt refuses
-//    it.
+//    it; one asked by code then (which Qt lets through) waits for the handler.
 // 5. Qt has one window-system event handler for the program. When something
 //    else holds it, no gate can hold input: constructing one throws Error.
 class TTurnGate : public QObject {
