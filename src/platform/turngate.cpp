@@ -37,6 +37,10 @@ std::unique_ptr<WSI::WindowSystemEvent> copyOf(const WSI::WindowSystemEvent &e) 
     case WSI::Wheel:
         return std::make_unique<WSI::WheelEvent>(static_cast<const WSI::WheelEvent &>(e));
     case WSI::Key:
+        // Whether a key overrides a shortcut Qt asks as the key comes, and waits
+        // for the answer (through this handler on Qt 6.8); the key is held.
+        if (static_cast<const WSI::KeyEvent &>(e).keyType == QEvent::ShortcutOverride)
+            return nullptr;
         return std::make_unique<WSI::KeyEvent>(static_cast<const WSI::KeyEvent &>(e));
     case WSI::Touch:
         return std::make_unique<WSI::TouchEvent>(static_cast<const WSI::TouchEvent &>(e));
