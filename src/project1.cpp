@@ -1,4 +1,5 @@
 #include "platform/dialogs.h"
+#include "platform/errors.h"
 #include "platform/startuptuning.h"
 #include "platform/translation.h"
 #include "unit1.h"
@@ -18,9 +19,15 @@ int main(int argc, char *argv[]) {
     // Qt's own file dialogs, message boxes and error box; they outlive the window.
     platform::QtPrompts prompts;
     fontsRead.get();
-    // Construction ends with FormCreate; destruction begins with FormDestroy.
-    TForm1 Form1(prompts);
-    QApplication::setWindowIcon(Form1.windowIcon());
-    Form1.show();
-    return QApplication::exec();
+    try {
+        // Construction ends with FormCreate; destruction begins with FormDestroy.
+        TForm1 Form1(prompts);
+        QApplication::setWindowIcon(Form1.windowIcon());
+        Form1.show();
+        return QApplication::exec();
+    } catch (const platform::Error &e) {
+        // A window that cannot be played is not shown.
+        prompts.ShowMessage(e.message());
+        return 1;
+    }
 }

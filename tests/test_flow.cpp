@@ -1,6 +1,8 @@
 #include "game_fixture.h"
 #include "platform/clock.h"
 #include "platform/errordisplay.h"
+#include "platform/errors.h"
+#include "platform/timer.h"
 #include "platform/turngate.h"
 
 #include <QDialog>
@@ -9,6 +11,7 @@
 #include <QPushButton>
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
+#include <qpa/qwindowsysteminterface_p.h>
 
 namespace {
 
@@ -144,41 +147,50 @@ struct WindowSystemInput {
     // A click in the middle of a control.
     void Click(QWidget *control) { ClickAt(control, control->rect().center()); }
     void ClickAt(QWidget *control, QPointF at) {
+        Mouse(control, at, QEvent::MouseButtonPress);
+        Mouse(control, at, QEvent::MouseButtonRelease);
+    }
+    // One event of the left button at a point of a control: its press, a move
+    // while it is held, or its release.
+    void Mouse(QWidget *control, QPointF at, QEvent::Type type) {
         QWidget *top = control->window();
         const QPointF local = control->mapTo(top, at);
-        const QPointF global = top->mapToGlobal(local);
         using WSI = QWindowSystemInterface;
-        WSI::handleMouseEvent<WSI::AsynchronousDelivery>(top->windowHandle(), local, global,
-                                                         Qt::LeftButton, Qt::LeftButton,
-                                                         QEvent::MouseButtonPress);
-        WSI::handleMouseEvent<WSI::AsynchronousDelivery>(top->windowHandle(), local, global,
-                                                         Qt::NoButton, Qt::LeftButton,
-                                                         QEvent::MouseButtonRelease);
+        WSI::handleMouseEvent<WSI::AsynchronousDelivery>(
+            top->windowHandle(), local, top->mapToGlobal(local),
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, type);
     }
     // A tap of a finger on a touch screen, in the middle of a cell.
-    void Tap(Cell cell) {
+    void Tap(Cell cell) { Tap(form.Image4, QPointF(100 * cell.col + 50, 100 * cell.row + 50)); }
+    void Tap(QWidget *control, QPointF at) {
+        Finger(control, at, QEventPoint::State::Pressed);
+        Finger(control, at, QEventPoint::State::Released);
+    }
+    // A finger put down on a control, or lifted.
+    void Finger(QWidget *control, QPointF at, QEventPoint::State state) {
         static QPointingDevice *const screen = QTest::createTouchDevice();
-        QWindow *window = form.windowHandle();
-        const QPointF local =
-            form.Image4->mapTo(&form, QPointF(100 * cell.col + 50, 100 * cell.row + 50));
+        QWidget *top = control->window();
         QWindowSystemInterface::TouchPoint point;
         point.id = 1;
-        point.area = QRectF(window->mapToGlobal(local) - QPointF(2, 2), QSizeF(4, 4));
+        point.area =
+            QRectF(top->mapToGlobal(control->mapTo(top, at)) - QPointF(2, 2), QSizeF(4, 4));
         point.pressure = 1;
-        for (QEventPoint::State state :
-             {QEventPoint::State::Pressed, QEventPoint::State::Released}) {
-            point.state = state;
-            QWindowSystemInterface::handleTouchEvent<QWindowSystemInterface::AsynchronousDelivery>(
-                window, screen, {point});
-        }
+        point.state = state;
+        QWindowSystemInterface::handleTouchEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            top->windowHandle(), screen, {point});
     }
     void Key(int key) { KeyTo(&form, key); }
     void KeyTo(QWidget *window, int key, const QString &text = {}) {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            KeyEvent(window, key, type, text);
+    }
+    // A key pressed or released.
+    void KeyEvent(QWidget *window, int key, QEvent::Type type, const QString &text = {}) {
         using WSI = QWindowSystemInterface;
         const QString typed = text.isEmpty() && key == Qt::Key_Space ? QStringLiteral(" ") : text;
-        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-            WSI::handleKeyEvent<WSI::AsynchronousDelivery>(window->windowHandle(), type, key,
-                                                           Qt::NoModifier, typed);
+        WSI::handleKeyEvent<WSI::AsynchronousDelivery>(window->windowHandle(), type, key,
+                                                       Qt::NoModifier, typed);
     }
     // Letters typed into a window.
     void Type(QWidget *window, const QString &letters) {
@@ -216,8 +228,8 @@ struct OtherWindow {
 
 // One situation of input during a turn. The game's own clicks make a miss,
 // through the window system as a player's would; `input` runs inside pause
-// number `pause` (1: the player's own; 0: at once, with no turn) and `check`
-// once all that input was handled.
+// number `pause` (1: the player's own; 0: at once, with no turn), `next`
+// inside the pause after it, and `check` once all that input was handled.
 struct Scene;
 struct GateCase {
     const char *name;
@@ -227,6 +239,7 @@ struct GateCase {
     std::function<void(Scene &)> check;
     bool markLast = true;                     // "!" typed after the input, to wait for
     std::function<void(Scene &)> before = {}; // before the game's first click
+    std::function<void(Scene &)> next = {};
 };
 
 // A game whose first move is a miss, with the cells the input will use: a
@@ -240,6 +253,7 @@ struct Scene {
     Cell a, b; // the miss
     Cell x, partner, z;
     QStringList boxes; // texts of the boxes, each with whether the window was shown then
+    QSignalSpy newGames{game.form->Button1, &QPushButton::clicked};
     Scene(int players, uint32_t seed) : clock(seed), game(players, 1) {
         game.Watch();
         std::tie(a, b) = game.Board().Miss();
@@ -593,16 +607,67 @@ private slots:
     }
 
     // The rules of input during a turn, a situation a row: what is made in
-    // the player's pause is handled after the release, in order, all of it;
-    // what the game window gets in the computer's turn is dropped, another
-    // window's kept; nothing of the game's runs in a pause or under a modal
-    // box; a close waits for the turn.
+    // the player's pause and the computer's turn is handled after the turn, in
+    // order, all of it, a press and its release together; nothing of the
+    // game's runs in a pause or under a modal box; a close made meanwhile
+    // waits for the turn, one made under a box is refused.
     static const std::vector<GateCase> &gateCases() {
         const auto faceUp = [](Scene &s) { return s.game.Board().FaceUp(); };
+        // A new game started, by a button that is up again.
+        const auto newGame = [](Scene &s) {
+            QCOMPARE(s.newGames.size(), 1);
+            QCOMPARE(s.form().Label5->text(), QString("0"));
+            QCOMPARE(s.game.Board().NotFound().size(), 20);
+            QVERIFY(s.game.Board().FaceUp().isEmpty());
+            QVERIFY(!s.form().Button1->isDown());
+            QCOMPARE(QGuiApplication::mouseButtons(), Qt::NoButton);
+        };
         const auto pairThenThird = [](Scene &s) {
             s.input.Click(s.x);
             s.input.Click(s.partner);
             s.input.Click(s.z);
+        };
+        // Pressed in the player's pause, released in the computer's: a click.
+        const auto pressedAcross = [newGame](const char *name,
+                                             void (*part)(Scene &, bool down)) -> GateCase {
+            GateCase c{name, 1, 1, [part](Scene &s) { part(s, true); }, newGame};
+            c.next = [part](Scene &s) { part(s, false); };
+            return c;
+        };
+        // A close of the window, as the window system sends it, while a
+        // modal box is up.
+        static const auto closeUnderTheBox = [](Scene &s) {
+            s.input.Close();
+            QCoreApplication::processEvents();
+            QVERIFY(s.form().isVisible());
+        };
+        static const auto stillOpen = [](Scene &s) {
+            QCoreApplication::processEvents(); // what the queue still holds
+            QVERIFY(s.form().isVisible());
+        };
+        const auto closedAfterTurn = [](Scene &s) {
+            QTRY_VERIFY(!s.form().isVisible());
+            QVERIFY(s.game.recorder.pauses.size() >= 2);
+            QVERIFY(s.form().KtoHra);
+        };
+        // A setting clicked or tapped in the player's pause changes after it:
+        // held there, even when Qt takes it from its queue inside the pause.
+        const auto settingChanged = [](const char *name, bool tap, bool slider) -> GateCase {
+            const auto value = [slider](Scene &s) {
+                return slider ? s.form().ScrollBar1->value()
+                              : int(s.form().RadioButton1->isChecked());
+            };
+            return {name, 2, 1,
+                    [=](Scene &s) {
+                        QWidget *control = slider ? static_cast<QWidget *>(s.form().ScrollBar1)
+                                                  : s.form().RadioButton1;
+                        // Right of the difficulty control's handle; on a button's caption.
+                        const QPointF at(control->width() * 3 / 4, control->height() / 2);
+                        tap ? s.input.Tap(control, at) : s.input.ClickAt(control, at);
+                        QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
+                        QCOMPARE(value(s), slider ? 1 : 0);
+                    },
+                    [=](Scene &s) { QCOMPARE(value(s), slider ? 2 : 1); }};
         };
         static const std::vector<GateCase> cases = {
             {"two players, player's pause: a pair, then a third card", 2, 1, pairThenThird,
@@ -658,22 +723,60 @@ private slots:
              [faceUp](Scene &s) {
                  QCOMPARE(faceUp(s), (QList<Cell>{Cell{0, 1}}));
              }},
-            {"computer's pause: the game window's click and key dropped, a dialog's keys kept", 1,
-             2,
+            {"computer's pause: a card clicked, turned for the player after the turn; a "
+             "dialog's keys meanwhile",
+             1, 2,
              [](Scene &s) {
-                 for (const Cell &c : s.game.Board().NotFound())
-                     if (!s.game.Board().FaceUp().contains(c)) {
-                         s.input.Click(c);
-                         break;
-                     }
-                 s.input.Key(Qt::Key_Space);
+                 s.input.Click(s.z);
                  s.other.Type(s.input, QStringLiteral("ab"));
              },
              [faceUp](Scene &s) {
                  QVERIFY(s.form().KtoHra);
-                 QVERIFY(faceUp(s).isEmpty());
-                 QVERIFY(!s.form().Timer1->Enabled());
+                 QCOMPARE(faceUp(s), QList<Cell>{s.z});
+                 QVERIFY(s.form().Timer1->Enabled());
                  QCOMPARE(s.other.line->text(), QString("ab!"));
+             }},
+            {"computer's pause: a click on \"Nová hra\" starts a new game after the turn", 1, 2,
+             [](Scene &s) { s.input.Click(s.form().Button1); }, newGame},
+            pressedAcross("computer: \"Nová hra\" pressed in the player's pause, released in "
+                          "the computer's",
+                          [](Scene &s, bool down) {
+                              s.input.Mouse(s.form().Button1, s.form().Button1->rect().center(),
+                                            down ? QEvent::MouseButtonPress
+                                                 : QEvent::MouseButtonRelease);
+                          }),
+            pressedAcross("computer: a finger on \"Nová hra\" in the player's pause, lifted in "
+                          "the computer's",
+                          [](Scene &s, bool down) {
+                              s.input.Finger(s.form().Button1, s.form().Button1->rect().center(),
+                                             down ? QEventPoint::State::Pressed
+                                                  : QEventPoint::State::Released);
+                          }),
+            pressedAcross("computer: Space on \"Nová hra\" pressed in the player's pause, "
+                          "released in the computer's",
+                          [](Scene &s, bool down) {
+                              if (down)
+                                  s.form().Button1->setFocus(Qt::TabFocusReason);
+                              s.input.KeyEvent(&s.form(), Qt::Key_Space,
+                                               down ? QEvent::KeyPress : QEvent::KeyRelease);
+                          }),
+            {"computer's pause: the difficulty control dragged to its end, moved after the turn", 1,
+             2,
+             [](Scene &s) {
+                 // From its handle, at the start, to the far end.
+                 QScrollBar *bar = s.form().ScrollBar1;
+                 const int y = bar->height() / 2;
+                 const int from = bar->height() + 4, to = bar->width() - bar->height() - 4;
+                 s.input.Mouse(bar, QPointF(from, y), QEvent::MouseButtonPress);
+                 for (int step = 1; step <= 15; ++step)
+                     s.input.Mouse(bar, QPointF(from + (to - from) * step / 15, y),
+                                   QEvent::MouseMove);
+                 s.input.Mouse(bar, QPointF(to, y), QEvent::MouseButtonRelease);
+             },
+             [](Scene &s) {
+                 QCOMPARE(s.form().ScrollBar1->value(), 3);
+                 QVERIFY(!s.form().ScrollBar1->isSliderDown());
+                 QCOMPARE(QGuiApplication::mouseButtons(), Qt::NoButton);
              }},
             {"player's pause: a screen reader's action held like a press", 2, 1,
              [](Scene &s) { s.form().Image4->Choose(s.z.row, s.z.col); },
@@ -871,6 +974,104 @@ private slots:
                  QTRY_VERIFY(!s.form().isVisible());
              },
              false},
+            {"computer's pause: a close closes the window once the turn is over", 1, 2,
+             [](Scene &s) {
+                 s.input.Close();
+                 QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
+                 QVERIFY(s.form().isVisible());
+             },
+             closedAfterTurn, false},
+            [closedAfterTurn] {
+                GateCase c{"computer, player's pause: a close by code waits for the turn",
+                           1,
+                           1,
+                           [](Scene &s) { QVERIFY(!s.form().close()); },
+                           closedAfterTurn,
+                           false};
+                c.next = [](Scene &s) { QVERIFY(s.form().isVisible()); };
+                return c;
+            }(),
+            {"no turn: a close under the box \"Uloženie prebehlo úspešne\" refused", 2, 0,
+             [](Scene &s) {
+                 s.game.script.fileAnswers.push_back(QStringLiteral("hra"));
+                 s.game.script.modal = true;
+                 s.game.script.whileOpen = [&s] {
+                     if (!s.game.script.messages.isEmpty())
+                         closeUnderTheBox(s);
+                 };
+                 s.input.Click(s.form().Button2);
+             },
+             [](Scene &s) {
+                 QTRY_COMPARE(s.game.script.messages, QStringList{"Uloženie prebehlo úspešne"});
+                 stillOpen(s);
+             },
+             false},
+            {"no turn: a close under the save dialog refused", 2, 0,
+             [](Scene &s) {
+                 s.game.script.realBoxes = true;
+                 s.game.script.whileOpen = [&s] {
+                     if (QDialog *box = s.game.script.box) {
+                         closeUnderTheBox(s);
+                         s.input.KeyTo(box, Qt::Key_Escape);
+                     }
+                 };
+                 s.input.Click(s.form().Button2);
+             },
+             [](Scene &s) {
+                 QTRY_COMPARE(s.game.script.boxLines, QStringList{""});
+                 stillOpen(s);
+             },
+             false},
+            {"no turn: a close under the result box refused", 2, 0,
+             [](Scene &s) {
+                 s.game.script.modal = true;
+                 s.game.script.whileOpen = [&s] { closeUnderTheBox(s); };
+                 const QList<Cell> pair = s.game.Board().CellsOf(s.game.Board().Id(s.a));
+                 s.input.Click(pair[0]);
+                 s.input.Click(pair[1]);
+             },
+             [](Scene &s) {
+                 QTRY_COMPARE(s.game.script.messages, QStringList{"Vyhral Hráč 1 so skóre 1"});
+                 stillOpen(s);
+             },
+             false, [](Scene &s) { s.game.KeepOnly({s.game.Board().Id(s.a)}); }},
+            settingChanged("two players, player's pause: a click on \"1 hráč vs. PC\", changed "
+                           "after the pause",
+                           false, false),
+            settingChanged("two players, player's pause: a tap on \"1 hráč vs. PC\", changed "
+                           "after the pause",
+                           true, false),
+            settingChanged("two players, player's pause: a click on the difficulty control, "
+                           "changed after the pause",
+                           false, true),
+            settingChanged("two players, player's pause: a tap on the difficulty control, "
+                           "changed after the pause",
+                           true, true),
+            {"no turn: a reader's press made while a click waits in Qt's queue comes after it", 2,
+             0,
+             [](Scene &s) {
+                 s.input.Click(s.form().Button1);
+                 s.form().Image4->Choose(s.z.row, s.z.col);
+             },
+             [faceUp](Scene &s) {
+                 QCOMPARE(s.game.Board().NotFound().size(), 20);
+                 QCOMPARE(faceUp(s), QList<Cell>{s.z}); // on the new board
+                 QVERIFY(s.form().Timer1->Enabled());
+             }},
+            {"two players: a reader's press queued behind the click that begins a pause runs "
+             "after the pause",
+             2, 0,
+             [](Scene &s) {
+                 s.input.Click(s.a);
+                 s.input.Click(s.b);
+                 s.form().Image4->Choose(s.z.row, s.z.col);
+             },
+             [faceUp](Scene &s) {
+                 QCOMPARE(s.game.recorder.pauses.size(), 1);
+                 QVERIFY(!s.form().KtoHra); // player 2 turned it
+                 QCOMPARE(faceUp(s), QList<Cell>{s.z});
+                 QVERIFY(s.form().Timer1->Enabled());
+             }},
         };
         return cases;
     }
@@ -894,18 +1095,23 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&s.form()));
         s.form().Image4->setFocus(Qt::TabFocusReason);
         bool made = false;
-        const auto make = [&] {
-            c.input(s);
+        const auto make = [&](const std::function<void(Scene &)> &input, bool last) {
+            input(s);
+            if (!last)
+                return;
             if (c.markLast)
                 s.other.Type(s.input, QStringLiteral("!"));
             made = true;
         };
         if (c.pause == 0) {
-            make();
+            make(c.input, true);
         } else {
             s.game.recorder.during = [&](const Pause &) {
-                if (s.game.recorder.seen.size() == c.pause && !made)
-                    make();
+                const qsizetype pause = s.game.recorder.seen.size();
+                if (pause == c.pause)
+                    make(c.input, !c.next);
+                else if (pause == c.pause + 1 && c.next)
+                    make(c.next, true);
             };
             s.input.Click(s.a);
             s.input.Click(s.b);
@@ -930,6 +1136,29 @@ private slots:
         s.input.Click(pair[1]);
         QTRY_VERIFY(!s.form().isVisible());
         QCOMPARE(s.boxes, QStringList{"Vyhral Hráč 1 so skóre 1 (shown)"});
+    }
+
+    // Qt's window-system event handler is one for the program. Taken by
+    // something else, a gate would hold nothing: neither it nor the window
+    // comes up, and the other keeps the handler.
+    void noGateWithoutTheEventHandler() {
+        using WSI = QWindowSystemInterfacePrivate;
+        struct Other : QWindowSystemEventHandler {
+        } other;
+        QWindowSystemEventHandler *const before = WSI::eventHandler;
+        WSI::eventHandler = &other;
+        const auto restore = qScopeGuard([before] { WSI::eventHandler = before; });
+        QString message;
+        try {
+            QWidget window;
+            platform::TTimer timer(1000, nullptr);
+            platform::TTurnGate gate(window, timer);
+        } catch (const platform::Error &e) {
+            message = e.message();
+        }
+        QVERIFY(message.contains(QStringLiteral("vstup počas ťahu")));
+        QVERIFY_THROWS_EXCEPTION(platform::Error, Game());
+        QCOMPARE(WSI::eventHandler, &other);
     }
 
     // The seconds a turn may take: 30, 15 and 5 by level.

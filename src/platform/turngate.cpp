@@ -1,9 +1,9 @@
 #include "platform/turngate.h"
 
+#include "platform/errors.h"
 #include "platform/timer.h"
 
 #include <QAbstractEventDispatcher>
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPointer>
@@ -11,8 +11,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
-#include <private/qguiapplication_p.h>
-#include <qpa/qplatformintegration.h>
 #include <qpa/qwindowsysteminterface_p.h>
 
 namespace platform {
@@ -25,8 +23,7 @@ using WSI = QWindowSystemInterfacePrivate;
 struct CallEvent : WSI::UserEvent {
     static constexpr auto Kind = WSI::EventType(WSI::UserInputEvent | 0x7f);
     CallEvent(QWindow *window, QPointer<TTurnGate> gate, std::function<void()> call)
-        : UserEvent(window, ulong(WSI::eventTime.elapsed()), Kind), gate(std::move(gate)),
-          call(std::move(call)) {}
+        : UserEvent(window, 0, Kind), gate(std::move(gate)), call(std::move(call)) {}
     QPointer<TTurnGate> gate;
     std::function<void()> call;
 };
@@ -40,6 +37,10 @@ std::unique_ptr<WSI::WindowSystemEvent> copyOf(const WSI::WindowSystemEvent &e) 
     case WSI::Wheel:
         return std::make_unique<WSI::WheelEvent>(static_cast<const WSI::WheelEvent &>(e));
     case WSI::Key:
+        // Whether a key overrides a shortcut Qt asks as the key comes, and waits
+        // for the answer (through this handler on Qt 6.8); the key is held.
+        if (static_cast<const WSI::KeyEvent &>(e).keyType == QEvent::ShortcutOverride)
+            return nullptr;
         return std::make_unique<WSI::KeyEvent>(static_cast<const WSI::KeyEvent &>(e));
     case WSI::Touch:
         return std::make_unique<WSI::TouchEvent>(static_cast<const WSI::TouchEvent &>(e));
@@ -57,15 +58,12 @@ std::unique_ptr<WSI::WindowSystemEvent> copyOf(const WSI::WindowSystemEvent &e) 
     }
 }
 
-QWindow *windowOf(const WSI::WindowSystemEvent &e) {
-    switch (int(e.type)) {
-    case WSI::Close:
-        return static_cast<const WSI::CloseEvent &>(e).window;
-    case WSI::ContextMenu:
-        return static_cast<const WSI::ContextMenuEvent &>(e).window;
-    default:
-        return static_cast<const WSI::UserEvent &>(e).window;
-    }
+bool inputQueued() {
+    for (auto kind :
+         {WSI::Mouse, WSI::Key, WSI::Touch, WSI::Wheel, WSI::Tablet, WSI::Close, CallEvent::Kind})
+        if (WSI::windowSystemEventQueue.peekAtFirstOfType(kind))
+            return true;
+    return false;
 }
 
 // Input waits in the window system's queue until the event loop next looks
@@ -75,24 +73,17 @@ void wakeEventLoop() {
         dispatcher->wakeUp();
 }
 
-bool inputQueued() {
-    for (auto kind :
-         {WSI::Mouse, WSI::Key, WSI::Touch, WSI::Wheel, WSI::Tablet, WSI::Close, CallEvent::Kind})
-        if (WSI::windowSystemEventQueue.peekAtFirstOfType(kind))
-            return true;
-    return false;
-}
-
 } // namespace
 
 struct TTurnGate::Held {
     std::unique_ptr<WSI::WindowSystemEvent> event;
 };
 
-// Sees every window-system event as Qt takes it from its queue: holds the
-// user's input while a gate holds it, runs the calls that waited there, and
-// keeps a close for a window whose handler runs. Everything else goes on to
-// Qt as usual. One for the program, installed with the first gate.
+// Sees every window-system event as Qt takes it from its queue (and, on some
+// Qt versions, one a platform hands over synchronously): holds the user's
+// input while a gate is busy and runs the calls that waited there. Everything
+// else goes on to Qt as usual. One for the program, installed with the first
+// gate.
 class TTurnGate::Inbox : public QWindowSystemEventHandler {
 public:
     static Inbox &instance() {
@@ -100,50 +91,58 @@ public:
         return inbox;
     }
     std::vector<TTurnGate *> gates;
+    // Qt is handling the user's input now: what it calls runs now.
+    int delivering = 0;
 
     bool sendEvent(WSI::WindowSystemEvent *e) override {
+        if (!(e->type & WSI::UserInputEvent))
+            return QWindowSystemEventHandler::sendEvent(e);
         for (TTurnGate *gate : gates)
-            if (gate->holding())
-                if (auto copy = copyOf(*e)) {
+            if (gate->busy())
+                if (auto copy = heldCopy(*gate, *e)) {
                     gate->held_.push_back({std::move(copy)});
+                    // A sender that waits for the answer learns that nothing
+                    // was done yet.
+                    e->eventAccepted = false;
                     return true;
                 }
+        ++delivering;
+        const struct Delivered {
+            int &depth;
+            ~Delivered() { --depth; }
+        } delivered{delivering};
         if (int(e->type) == CallEvent::Kind) {
             auto *call = static_cast<CallEvent *>(e);
             if (call->gate)
                 call->call();
             return true;
         }
-        if (e->type == WSI::Close)
-            for (TTurnGate *gate : gates)
-                if (windowOf(*e) == gate->window_.windowHandle() && gate->handlerDepth_ > 0) {
-                    gate->closePending_ = true;
-                    return true;
-                }
-        if (!(e->type & WSI::UserInputEvent))
-            return QWindowSystemEventHandler::sendEvent(e);
-        ++delivering;
-        const struct Delivered {
-            int &depth;
-            ~Delivered() { --depth; }
-        } delivered{delivering};
         return QWindowSystemEventHandler::sendEvent(e);
     }
-    // Qt is handling the user's input now: what it calls runs now.
-    int delivering = 0;
 
 private:
-    Inbox() {
-        WSI::installWindowSystemEventHandler(this);
-        Q_ASSERT(WSI::eventHandler == this);
+    // A close of the gate's window is held as a call, which decides when its
+    // place comes whether a handler still runs.
+    static std::unique_ptr<WSI::WindowSystemEvent> heldCopy(TTurnGate &gate,
+                                                            const WSI::WindowSystemEvent &e) {
+        if (e.type == WSI::Close &&
+            static_cast<const WSI::CloseEvent &>(e).window == gate.window_.windowHandle())
+            return std::make_unique<CallEvent>(gate.window_.windowHandle(), &gate,
+                                               [&gate] { gate.closeInItsPlace(); });
+        return copyOf(e);
     }
 };
 
 TTurnGate::TTurnGate(QWidget &window, TTimer &timer, QObject *parent)
     : QObject(parent), window_(window) {
+    Inbox &inbox = Inbox::instance();
+    WSI::installWindowSystemEventHandler(&inbox);
+    if (WSI::eventHandler != &inbox)
+        throw Error(QStringLiteral("Hra nemôže zadržať vstup počas ťahu: udalosti okenného "
+                                   "systému už preberá iná časť programu."));
     connect(this, &TTurnGate::pauseBegun, &timer, &TTimer::Hold);
     connect(this, &TTurnGate::pauseEnded, &timer, &TTimer::Release);
-    Inbox::instance().gates.push_back(this);
+    inbox.gates.push_back(this);
 }
 
 TTurnGate::~TTurnGate() {
@@ -151,28 +150,31 @@ TTurnGate::~TTurnGate() {
 }
 
 bool TTurnGate::admits(Source source) const {
-    if (holding())
+    if (busy())
         return false;
     return source == Source::Tick || !QGuiApplication::modalWindow();
 }
 
 bool TTurnGate::queuedAsInput(std::function<void()> call) {
-    const bool hold = holding() || !held_.empty();
-    if (!hold && (Inbox::instance().delivering > 0 || !inputQueued()))
+    const bool waiting = busy() || !held_.empty();
+    if (!waiting && Inbox::instance().delivering > 0)
         return false;
     auto event = std::make_unique<CallEvent>(window_.windowHandle(), this, std::move(call));
-    if (hold) {
-        held_.push_back({std::move(event)});
-    } else {
+    if (inputQueued()) {
+        // Behind input made before it, held there too if still busy then.
         WSI::windowSystemEventQueue.append(event.release());
         wakeEventLoop();
+    } else if (waiting) {
+        held_.push_back({std::move(event)});
+    } else {
+        return false;
     }
     return true;
 }
 
 void TTurnGate::handlerEnded() {
-    if (--handlerDepth_ == 0)
-        release();
+    --handlerDepth_;
+    closeIfAsked();
 }
 
 void TTurnGate::enterPause() {
@@ -206,62 +208,49 @@ void TTurnGate::Wait(int milliseconds) {
     leavePause();
 }
 
-void TTurnGate::takeAside() {
-    enterPause();
-    // Whatever the window system has sent until now reaches Qt's queue, and
-    // from there the held input.
-    if (QPlatformIntegration *platform = QGuiApplicationPrivate::platformIntegration())
-        platform->sync();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
-    leavePause();
-}
-
 void TTurnGate::ComputerTurn(const std::function<void()> &turn) {
+    // What the player's pause gave back to Qt's queue and no event loop has
+    // taken yet is held again by the turn's first pause, in front of the rest.
     ++turnDepth_;
-    // Input made before the turn, in the player's pause, is the player's.
-    takeAside();
-    struct Over {
+    const struct Over {
         TTurnGate &gate;
-        const size_t players;
         ~Over() {
-            gate.takeAside();
-            const auto inTurn = gate.held_.begin() + std::ptrdiff_t(players);
-            gate.held_.erase(std::remove_if(inTurn, gate.held_.end(),
-                                            [this](const Held &held) {
-                                                return held.event->type != WSI::Close &&
-                                                       windowOf(*held.event) ==
-                                                           gate.window_.windowHandle();
-                                            }),
-                             gate.held_.end());
             --gate.turnDepth_;
             gate.release();
         }
-    } over{*this, held_.size()};
+    } over{*this};
     turn();
 }
 
 bool TTurnGate::DeferClose() {
-    if (!holding() && handlerDepth_ == 0)
+    if (busy() || !held_.empty())
+        return queuedAsInput([this] { closeInItsPlace(); });
+    if (handlerDepth_ == 0)
         return false;
     closePending_ = true;
     return true;
 }
 
-void TTurnGate::release() {
-    if (holding())
+void TTurnGate::closeInItsPlace() {
+    closePending_ = true;
+    closeIfAsked();
+}
+
+void TTurnGate::closeIfAsked() {
+    if (!closePending_ || busy() || handlerDepth_ > 0)
         return;
-    if (!held_.empty()) {
-        for (auto it = held_.rbegin(); it != held_.rend(); ++it)
-            WSI::windowSystemEventQueue.prepend(it->event.release());
-        held_.clear();
-        wakeEventLoop();
-    }
-    if (closePending_ && handlerDepth_ == 0) {
-        closePending_ = false;
-        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-            window_.windowHandle());
-    }
+    closePending_ = false;
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window_.windowHandle());
+}
+
+void TTurnGate::release() {
+    if (busy() || held_.empty())
+        return;
+    for (auto it = held_.rbegin(); it != held_.rend(); ++it)
+        WSI::windowSystemEventQueue.prepend(it->event.release());
+    held_.clear();
+    wakeEventLoop();
 }
 
 } // namespace platform

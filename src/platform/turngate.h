@@ -22,41 +22,44 @@ class TTimer;
 // window under it, a key to the window that has the focus when the window
 // system hands the key over, and none of them to a window a modal box blocks
 // at the moment the event is handled. The gate decides only when input is
-// handled, and it does so by holding window-system events back and giving
-// them to Qt's queue again, unchanged, so that Qt routes each one when it is
-// handled, as it would have in a program that was simply busy:
+// handled: it holds window-system events back and gives them to Qt's queue
+// again, unchanged, so that Qt routes each one when it is handled, as in a
+// program that was simply busy.
 //
-// 1. Input made during a pause of a player's turn (for any window) is handled
-//    after the pause, all of it, in the order made: a box that held input
-//    opens takes the typing made for it, and what held input made for the
-//    game window is refused while that box is up. Input that comes while
-//    held input still waits to be handled comes after it.
+// 1. The program is busy during a pause and through the computer's whole turn
+//    with its pauses: the player's release that ends a move, its pause and
+//    the computer's turn after it are one busy stretch. Input made meanwhile,
+//    for any window, is held and handled after it, all of it, in the order
+//    made, before input that comes later: a press and its release are never
+//    parted, a card clicked during the computer's turn is turned for the
+//    player once the turn is theirs, and what a modal box blocks when the
+//    held input is handled is refused.
 // 2. A screen reader's action, or a click that comes by a timer (any call of
 //    a Handler that is not Qt handling a window-system event), is input like
-//    a press: made in a pause, or while held input waits, it is held in its
-//    place; made under a modal box, it is refused.
-// 3. The game window's input made during the computer's turn is dropped: it
-//    was made on a board the player could not follow. Another window's (a
-//    dialog open meanwhile) is kept. The turn's bounds are asked of the
-//    window system by a round trip; no time limit decides what is kept.
-// 4. No game handler runs inside a pause or during the computer's turn; under
-//    a modal box only the timer's tick does: the turn's seconds go on while
-//    a dialog is open. A tick that comes due in a pause comes right after it.
-// 5. A close is input too: held in its place. One that reaches the window
-//    while a game handler runs (in a box that handler opened) acts once that
-//    handler is over: a result box is shown and read first, and the window
-//    closes when it is dismissed.
+//    a press: made while busy, or while input waits in Qt's queue, it waits
+//    in its place; made under a modal box, it is refused.
+// 3. No game handler runs while busy; under a modal box only the timer's tick
+//    does: the turn's seconds go on while a dialog is open. A tick that comes
+//    due in a pause comes right after it.
+// 4. A close is input too: one made while busy, by the window system or by
+//    code, is held in its place. When its place comes while a game handler
+//    still runs (the result box after the last pair, a dialog a held click
+//    opened), the window closes once that handler is over. A close that
+//    reaches the window while a modal box blocks it is refused, as Qt refuses
+//    it; one asked by code then (which Qt lets through) waits for the handler.
+// 5. Qt has one window-system event handler for the program. When something
+//    else holds it, no gate can hold input: constructing one throws Error.
 class TTurnGate : public QObject {
     Q_OBJECT
 
 public:
-    // `window`: the game window, whose input is dropped after the computer's
-    // turn and which a deferred close closes; `timer`: the turn's timer.
+    // `window`: the game window, which a held close closes; `timer`: the
+    // turn's timer.
     TTurnGate(QWidget &window, TTimer &timer, QObject *parent = nullptr);
     ~TTurnGate() override;
 
     // Wraps a handler of the user's input (a press, a key, a button, a
-    // screen reader's action) so that rules 1 to 5 hold around it.
+    // screen reader's action) so that rules 1 to 4 hold around it.
     template <typename F> auto Handler(F handler) {
         return wrap(Source::Input, std::move(handler));
     }
@@ -70,10 +73,10 @@ public:
     void Wait(int milliseconds);
     // Runs the computer's turn, its pauses included.
     void ComputerTurn(const std::function<void()> &turn);
-    // True when a close must wait for the turn (rule 5); it is then done later.
+    // True when a close must wait (rule 4); it is then done in its place.
     bool DeferClose();
 
-    // Inside a pause, or taking input aside.
+    // Inside a pause.
     bool Paused() const { return pauseDepth_ > 0; }
 
     // For tests: what happens in place of waiting the time. It runs inside
@@ -91,20 +94,20 @@ private:
     struct Held;
 
     template <typename F> auto wrap(Source source, F handler);
-    // Holds or queues a call made while input waits (rule 2); false: run it now.
+    // Puts a call in its place among held or queued input (rule 2); false:
+    // run it now.
     bool queuedAsInput(std::function<void()> call);
     bool admits(Source source) const;
     void handlerEnded();
 
-    bool holding() const { return pauseDepth_ > 0 || turnDepth_ > 0; }
+    bool busy() const { return pauseDepth_ > 0 || turnDepth_ > 0; }
     void enterPause();
     void leavePause();
-    // Takes every event the window system has handed over until now into the
-    // held input.
-    void takeAside();
-    // Gives what is held back to the front of Qt's queue, and a close asked
-    // for behind it once no handler runs.
+    // Gives what is held back to the front of Qt's queue once not busy.
     void release();
+    // A held close whose place has come.
+    void closeInItsPlace();
+    void closeIfAsked();
 
     QWidget &window_;
     int pauseDepth_ = 0;

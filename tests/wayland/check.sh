@@ -1,7 +1,8 @@
 #!/bin/sh
 # Plays the real window on a headless Weston, through Qt's Wayland platform,
 # and checks with the compositor's own screenshots that each pause of the turn
-# flow shows what the game drew. Needs the packages of
+# flow shows what the game drew, and that a click made during the computer's
+# turn is handled once the turn is over. Needs the packages of
 # `scripts/install-deps wayland`.
 #
 #   tests/wayland/check.sh [BUILD_DIR]

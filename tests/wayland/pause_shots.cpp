@@ -6,7 +6,11 @@
 //
 //   pause_shots WORK_DIR     (the card pictures in WORK_DIR; shots go there)
 //
-// Exit status 0 when every pause was seen as the game drew it.
+// A click on "Nová hra" made during the computer's pause is handled once the
+// turn is over, as in a program that was busy: it starts a new game then.
+//
+// Exit status 0 when every pause was seen as the game drew it and the click
+// came after the turn.
 #include "platform/dialogs.h"
 #include "unit1.h"
 
@@ -14,9 +18,12 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <optional>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -77,12 +84,31 @@ int main(int argc, char *argv[]) {
 
     QList<Shot> shots;
     int pauses = 0;
+    bool clickMade = false, turnOver = false;
+    int clicksInTurn = 0, clicksAfter = 0;
+    QObject::connect(form.Button1, &QPushButton::clicked, &form, [&] {
+        ++(turnOver ? clicksAfter : clicksInTurn);
+        QApplication::quit();
+    });
     QObject::connect(form.turnGate, &platform::TTurnGate::pauseBegun, &form, [&] {
         const int pause = ++pauses;
         QTimer::singleShot(300, &form, [&, pause] {
             // Only the pause that began then, still going on.
             if (pause != pauses || !form.turnGate->Paused() || !form.Plocha)
                 return;
+            if (!clickMade && form.Label8->text() == QStringLiteral("Počítač")) {
+                // A click on "Nová hra" in the computer's pause, through the
+                // window system's queue as the compositor's would come.
+                clickMade = true;
+                QWindow *window = form.windowHandle();
+                const QPointF at = form.Button1->mapTo(&form, form.Button1->rect().center());
+                using WSI = QWindowSystemInterface;
+                for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                    WSI::handleMouseEvent<WSI::AsynchronousDelivery>(
+                        window, at, window->mapToGlobal(at),
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                        Qt::LeftButton, type);
+            }
             Shot shot;
             for (const auto &row : form.Plocha->Karty) {
                 QList<int> cells;
@@ -126,8 +152,11 @@ int main(int argc, char *argv[]) {
                 form.Image4MouseDown(Qt::LeftButton, Qt::LeftButton, x, y);
                 form.Image4MouseUp(Qt::LeftButton, Qt::NoButton, x, y);
             }
+            // The click, held through the turn, ends the run; without it the
+            // run ends long after it was due.
+            turnOver = true;
             status = 0;
-            QApplication::quit();
+            QTimer::singleShot(30000, &form, [] { QApplication::quit(); });
         });
     });
     QTimer::singleShot(120000, &app, [] { QApplication::exit(3); });
@@ -148,8 +177,10 @@ int main(int argc, char *argv[]) {
     // The player's pause shows the player's two cards under "Hráč 1"; the
     // computer's shows its two under "Počítač".
     const QStringList labels = {QStringLiteral("Hráč 1"), QStringLiteral("Počítač")};
-    bool ok = shots.size() >= 2;
+    bool ok = shots.size() >= 2 && clicksInTurn == 0 && clicksAfter == 1;
     std::printf("pauses: %d, screenshots: %lld\n", pauses, static_cast<long long>(shots.size()));
+    std::printf("\"Nová hra\" clicked during the turn %d times, after it %d\n", clicksInTurn,
+                clicksAfter);
     for (qsizetype i = 0; i < shots.size() && i < 2; ++i) {
         const Shot &shot = shots[i];
         const QImage screen = QImage(shot.file).convertToFormat(QImage::Format_RGB32);
