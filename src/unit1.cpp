@@ -1,6 +1,7 @@
 #include "unit1.h"
 
-#include "gamenews.h"
+#include "a11y/gamenews.h"
+#include "a11y/levelaccessible.h"
 
 #include "platform/convert.h"
 #include "platform/decodeahead.h"
@@ -12,7 +13,6 @@
 #include "unit1_layout.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QIcon>
@@ -74,115 +74,6 @@ QString levelSeconds(int32_t uroven) {
     return QStringLiteral("Karty ostanú otočené %1 s, na druhú kartu je %2 s")
         .arg(slovak.toString(cas / 1000.0), slovak.toString(interval));
 }
-
-// The difficulty slider for screen readers: a spin box read by its level's
-// name. Orca reads a slider's or a scroll bar's value as a number. Qt 6.4 gives
-// no value text, so there the name is the spin box's text, which Orca 43 reads
-// at the focus and at each change of the value. Qt 6.8 gives the value's text
-// as the "valuetext" attribute, which Orca 48 reads first; there the spin box
-// has no text, since Orca 48 keeps the text of a control that cannot be edited
-// for two seconds and would say the level before a change.
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-using LevelNameInterface = QAccessibleAttributesInterface;
-#else
-using LevelNameInterface = QAccessibleTextInterface;
-#endif
-class LevelAccessible : public QAccessibleWidget,
-                        public QAccessibleValueInterface,
-                        public LevelNameInterface {
-public:
-    LevelAccessible(QScrollBar *bar, std::function<QString(int)> levelName)
-        : QAccessibleWidget(bar, QAccessible::SpinBox), bar_(bar),
-          levelName_(std::move(levelName)) {}
-
-    void *interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface *>(this);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-        if (type == QAccessible::AttributesInterface)
-#else
-        if (type == QAccessible::TextInterface)
-#endif
-            return static_cast<LevelNameInterface *>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value)
-            return level();
-        if (t == QAccessible::Description)
-            return levelSeconds(bar_->value());
-        return QAccessibleWidget::text(t);
-    }
-
-    QVariant currentValue() const override {
-        return bar_->value();
-    }
-    void setCurrentValue(const QVariant &value) override {
-        bar_->setValue(value.toInt());
-    }
-    QVariant maximumValue() const override {
-        return bar_->maximum();
-    }
-    QVariant minimumValue() const override {
-        return bar_->minimum();
-    }
-    QVariant minimumStepSize() const override {
-        return bar_->singleStep();
-    }
-
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QList<QAccessible::Attribute> attributeKeys() const override {
-        return {QAccessible::Attribute::Custom};
-    }
-    QVariant attributeValue(QAccessible::Attribute key) const override {
-        if (key != QAccessible::Attribute::Custom)
-            return QVariant();
-        return QVariant::fromValue(QHash<QString, QString>{
-            { QStringLiteral("valuetext"),
-              level() }});
-    }
-#else
-    // The level's name as the text; nothing in it to select or edit.
-    QString text(int startOffset, int endOffset) const override {
-        return level().mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override {
-        return static_cast<int>(level().size());
-    }
-    void selection(int, int *startOffset, int *endOffset) const override {
-        *startOffset = *endOffset = 0;
-    }
-    int selectionCount() const override {
-        return 0;
-    }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override {
-        return 0;
-    }
-    void setCursorPosition(int) override {}
-    QRect characterRect(int) const override {
-        return QRect();
-    }
-    int offsetAtPoint(const QPoint &) const override {
-        return -1;
-    }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int *startOffset, int *endOffset) const override {
-        *startOffset = *endOffset = offset;
-        return QString();
-    }
-#endif
-
-private:
-    QString level() const {
-        return levelName_(bar_->value());
-    }
-
-    QScrollBar *bar_;
-    std::function<QString(int)> levelName_;
-};
 
 } // namespace
 
@@ -734,7 +625,8 @@ void TForm1::nameControls() {
         const std::array<const platform::TLabel *, 3> levels = {Label2, Label3, Label4};
         return position >= 1 && position <= 3 ? levels[position - 1]->text() : QString();
     };
-    QAccessible::registerAccessibleInterface(new LevelAccessible(ScrollBar1, levelName));
+    QAccessible::registerAccessibleInterface(
+        NewLevelAccessible(ScrollBar1, levelName, levelSeconds));
     Label1->SetCaption(Label9);
     Label5->SetCaption(Label10);
     Label6->SetCaption(Label11);
