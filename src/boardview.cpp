@@ -1,7 +1,5 @@
 #include "boardview.h"
 
-#include "a11y/boardaccessible.h"
-
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
@@ -27,14 +25,6 @@ QStringList readFaceNames(const QString &sheet) {
         return {};
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
 }
-
-// Before any window exists, so that no board is ever asked for before the
-// factory can answer for it. Installed here, beside the view, so that a
-// program linking the view from the static library links its factory too.
-void installFactory() {
-    QAccessible::installFactory(BoardAccessibleFactory);
-}
-Q_COREAPP_STARTUP_FUNCTION(installFactory)
 
 // Sent as Qt's own widgets send theirs, whether or not a reader listens: Qt
 // passes them to the bus only when one does, and to an update handler a test

@@ -1,5 +1,6 @@
 #include "unit1.h"
 
+#include "a11y/boardaccessible.h"
 #include "a11y/gamenews.h"
 #include "a11y/levelaccessible.h"
 
@@ -30,6 +31,15 @@ static void initUnit1Resources() {
 }
 
 namespace {
+
+// The board's cells for screen readers, installed before any window exists,
+// so that no board is ever asked for before the factory can answer for it.
+// Here, with the window that makes every board, so that the factory is linked
+// wherever a board is.
+void installBoardFactory() {
+    QAccessible::installFactory(BoardAccessibleFactory);
+}
+Q_COREAPP_STARTUP_FUNCTION(installBoardFactory)
 
 // The window system is offered the sizes up to 64 pixels, which title bars,
 // task bars and switchers show; they are decoded on `decodeAhead` before the
