@@ -10,7 +10,7 @@
 
 #include "fuzzing.h"
 #include "platform/errors.h"
-#include "platform/graphics.h"
+#include "platform/picture.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/graphics.h"
+#include "platform/canvas.h"
+#include "platform/picture.h"
 #include "savedgame.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "savedgame.h"
 
 #include "platform/convert.h"
-#include "platform/graphics.h"
+#include "platform/picture.h"
 #include "platform/textfile.h"
 
 #include <QStringDecoder>

@@ -1,6 +1,8 @@
 #include "unit1.h"
 
-#include "gamenews.h"
+#include "a11y/boardaccessible.h"
+#include "a11y/gamenews.h"
+#include "a11y/levelaccessible.h"
 
 #include "platform/convert.h"
 #include "platform/decodeahead.h"
@@ -11,19 +13,15 @@
 #include "platform/sliderkeys.h"
 #include "unit1_layout.h"
 
-#include <QAbstractButton>
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QLocale>
 #include <QResizeEvent>
-#include <algorithm>
 #include <array>
 #include <concepts>
 #include <functional>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -34,17 +32,14 @@ static void initUnit1Resources() {
 
 namespace {
 
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+// The board's cells for screen readers, installed before any window exists,
+// so that no board is ever asked for before the factory can answer for it.
+// Here, with the window that makes every board, so that the factory is linked
+// wherever a board is.
+void installBoardFactory() {
+    QAccessible::installFactory(BoardAccessibleFactory);
 }
-
-QFont labelFont(int pixels) {
-    QFont font;
-    font.setFamilies({QString::fromLatin1(Form1Layout::LabelFamily),
-                      QString::fromLatin1(Form1Layout::LabelFallbackFamily)});
-    font.setPixelSize(pixels);
-    return font;
-}
+Q_COREAPP_STARTUP_FUNCTION(installBoardFactory)
 
 // The window system is offered the sizes up to 64 pixels, which title bars,
 // task bars and switchers show; they are decoded on `decodeAhead` before the
@@ -90,115 +85,6 @@ QString levelSeconds(int32_t uroven) {
         .arg(slovak.toString(cas / 1000.0), slovak.toString(interval));
 }
 
-// The difficulty slider for screen readers: a spin box read by its level's
-// name. Orca reads a slider's or a scroll bar's value as a number. Qt 6.4 gives
-// no value text, so there the name is the spin box's text, which Orca 43 reads
-// at the focus and at each change of the value. Qt 6.8 gives the value's text
-// as the "valuetext" attribute, which Orca 48 reads first; there the spin box
-// has no text, since Orca 48 keeps the text of a control that cannot be edited
-// for two seconds and would say the level before a change.
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-using LevelNameInterface = QAccessibleAttributesInterface;
-#else
-using LevelNameInterface = QAccessibleTextInterface;
-#endif
-class LevelAccessible : public QAccessibleWidget,
-                        public QAccessibleValueInterface,
-                        public LevelNameInterface {
-public:
-    LevelAccessible(QScrollBar *bar, std::function<QString(int)> levelName)
-        : QAccessibleWidget(bar, QAccessible::SpinBox), bar_(bar),
-          levelName_(std::move(levelName)) {}
-
-    void *interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface *>(this);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-        if (type == QAccessible::AttributesInterface)
-#else
-        if (type == QAccessible::TextInterface)
-#endif
-            return static_cast<LevelNameInterface *>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value)
-            return level();
-        if (t == QAccessible::Description)
-            return levelSeconds(bar_->value());
-        return QAccessibleWidget::text(t);
-    }
-
-    QVariant currentValue() const override {
-        return bar_->value();
-    }
-    void setCurrentValue(const QVariant &value) override {
-        bar_->setValue(value.toInt());
-    }
-    QVariant maximumValue() const override {
-        return bar_->maximum();
-    }
-    QVariant minimumValue() const override {
-        return bar_->minimum();
-    }
-    QVariant minimumStepSize() const override {
-        return bar_->singleStep();
-    }
-
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QList<QAccessible::Attribute> attributeKeys() const override {
-        return {QAccessible::Attribute::Custom};
-    }
-    QVariant attributeValue(QAccessible::Attribute key) const override {
-        if (key != QAccessible::Attribute::Custom)
-            return QVariant();
-        return QVariant::fromValue(QHash<QString, QString>{
-            { QStringLiteral("valuetext"),
-              level() }});
-    }
-#else
-    // The level's name as the text; nothing in it to select or edit.
-    QString text(int startOffset, int endOffset) const override {
-        return level().mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override {
-        return static_cast<int>(level().size());
-    }
-    void selection(int, int *startOffset, int *endOffset) const override {
-        *startOffset = *endOffset = 0;
-    }
-    int selectionCount() const override {
-        return 0;
-    }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override {
-        return 0;
-    }
-    void setCursorPosition(int) override {}
-    QRect characterRect(int) const override {
-        return QRect();
-    }
-    int offsetAtPoint(const QPoint &) const override {
-        return -1;
-    }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int *startOffset, int *endOffset) const override {
-        *startOffset = *endOffset = offset;
-        return QString();
-    }
-#endif
-
-private:
-    QString level() const {
-        return levelName_(bar_->value());
-    }
-
-    QScrollBar *bar_;
-    std::function<QString(int)> levelName_;
-};
-
 } // namespace
 
 TForm1::TForm1(platform::Prompts &prompts, QWidget *parent) : QWidget(parent), prompts_(prompts) {
@@ -243,39 +129,39 @@ TForm1::TForm1(platform::Prompts &prompts, QWidget *parent) : QWidget(parent), p
     style_->setParent(this); // the window owns it
 
     // Parents before children, as the layout lists them.
-    Panel1 = place<platform::TPanel>("Panel1");
-    Panel2 = place<platform::TPanel>("Panel2");
-    GroupBox1 = place<QGroupBox>("GroupBox1");
-    GroupBox3 = place<QGroupBox>("GroupBox3");
-    GroupBox2 = place<QGroupBox>("GroupBox2");
-    RadioGroup1 = place<QGroupBox>("RadioGroup1");
-    Button1 = place<QPushButton>("Button1");
-    Button2 = place<QPushButton>("Button2");
-    Button3 = place<QPushButton>("Button3");
-    RadioButton1 = place<QRadioButton>("RadioButton1");
-    RadioButton2 = place<QRadioButton>("RadioButton2");
-    Label2 = place<platform::TLabel>("Label2");
-    Label3 = place<platform::TLabel>("Label3");
-    Label4 = place<platform::TLabel>("Label4");
-    ScrollBar1 = place<QScrollBar>("ScrollBar1");
-    Image1 = place<platform::TImage>("Image1");
-    Image2 = place<platform::TImage>("Image2");
-    Image3 = place<platform::TImage>("Image3");
-    RadioButton3 = place<QRadioButton>("RadioButton3");
-    RadioButton4 = place<QRadioButton>("RadioButton4");
-    RadioButton5 = place<QRadioButton>("RadioButton5");
-    RadioButton6 = place<QRadioButton>("RadioButton6");
-    RadioButton7 = place<QRadioButton>("RadioButton7");
-    RadioButton8 = place<QRadioButton>("RadioButton8");
-    Image4 = place<BoardView>("Image4");
-    Label9 = place<platform::TLabel>("Label9");
-    Label1 = place<platform::TLabel>("Label1");
-    Label10 = place<platform::TLabel>("Label10");
-    Label5 = place<platform::TLabel>("Label5");
-    Label11 = place<platform::TLabel>("Label11");
-    Label6 = place<platform::TLabel>("Label6");
-    Label7 = place<platform::TLabel>("Label7");
-    Label8 = place<platform::TLabel>("Label8");
+    Panel1 = Form1Layout::Place<platform::TPanel>(*this, "Panel1", style_);
+    Panel2 = Form1Layout::Place<platform::TPanel>(*this, "Panel2", style_);
+    GroupBox1 = Form1Layout::Place<QGroupBox>(*this, "GroupBox1", style_);
+    GroupBox3 = Form1Layout::Place<QGroupBox>(*this, "GroupBox3", style_);
+    GroupBox2 = Form1Layout::Place<QGroupBox>(*this, "GroupBox2", style_);
+    RadioGroup1 = Form1Layout::Place<QGroupBox>(*this, "RadioGroup1", style_);
+    Button1 = Form1Layout::Place<QPushButton>(*this, "Button1", style_);
+    Button2 = Form1Layout::Place<QPushButton>(*this, "Button2", style_);
+    Button3 = Form1Layout::Place<QPushButton>(*this, "Button3", style_);
+    RadioButton1 = Form1Layout::Place<QRadioButton>(*this, "RadioButton1", style_);
+    RadioButton2 = Form1Layout::Place<QRadioButton>(*this, "RadioButton2", style_);
+    Label2 = Form1Layout::Place<platform::TLabel>(*this, "Label2", style_);
+    Label3 = Form1Layout::Place<platform::TLabel>(*this, "Label3", style_);
+    Label4 = Form1Layout::Place<platform::TLabel>(*this, "Label4", style_);
+    ScrollBar1 = Form1Layout::Place<QScrollBar>(*this, "ScrollBar1", style_);
+    Image1 = Form1Layout::Place<platform::TImage>(*this, "Image1", style_);
+    Image2 = Form1Layout::Place<platform::TImage>(*this, "Image2", style_);
+    Image3 = Form1Layout::Place<platform::TImage>(*this, "Image3", style_);
+    RadioButton3 = Form1Layout::Place<QRadioButton>(*this, "RadioButton3", style_);
+    RadioButton4 = Form1Layout::Place<QRadioButton>(*this, "RadioButton4", style_);
+    RadioButton5 = Form1Layout::Place<QRadioButton>(*this, "RadioButton5", style_);
+    RadioButton6 = Form1Layout::Place<QRadioButton>(*this, "RadioButton6", style_);
+    RadioButton7 = Form1Layout::Place<QRadioButton>(*this, "RadioButton7", style_);
+    RadioButton8 = Form1Layout::Place<QRadioButton>(*this, "RadioButton8", style_);
+    Image4 = Form1Layout::Place<BoardView>(*this, "Image4", style_);
+    Label9 = Form1Layout::Place<platform::TLabel>(*this, "Label9", style_);
+    Label1 = Form1Layout::Place<platform::TLabel>(*this, "Label1", style_);
+    Label10 = Form1Layout::Place<platform::TLabel>(*this, "Label10", style_);
+    Label5 = Form1Layout::Place<platform::TLabel>(*this, "Label5", style_);
+    Label11 = Form1Layout::Place<platform::TLabel>(*this, "Label11", style_);
+    Label6 = Form1Layout::Place<platform::TLabel>(*this, "Label6", style_);
+    Label7 = Form1Layout::Place<platform::TLabel>(*this, "Label7", style_);
+    Label8 = Form1Layout::Place<platform::TLabel>(*this, "Label8", style_);
 
     ScrollBar1->setOrientation(Qt::Horizontal);
     ScrollBar1->setRange(1, 3);
@@ -312,8 +198,8 @@ TForm1::TForm1(platform::Prompts &prompts, QWidget *parent) : QWidget(parent), p
     focusRing_->Encircle(RadioButton4, Image2);
     focusRing_->Encircle(RadioButton5, Image3);
     nameControls();
-    applyTabOrder();
-    placeRightAligned();
+    Form1Layout::ApplyTabOrder(*this);
+    Form1Layout::PlaceRightAligned(*this);
     bindEvents();
 
     platform::Guard(prompts_, [this] { FormCreate(); });
@@ -326,80 +212,9 @@ TForm1::~TForm1() {
     hide();
 }
 
-template <typename W> W *TForm1::place(std::string_view name) {
-    const TControlLayout &entry = Form1Layout::Find(name);
-    QWidget *parent = entry.parent == "Form1" ? this : findChild<QWidget *>(fromView(entry.parent));
-    Q_ASSERT(parent);
-    W *control = new W(parent); // the parent owns it
-    control->setObjectName(fromView(entry.name));
-    if constexpr (std::is_base_of_v<QGroupBox, W> || std::is_base_of_v<QAbstractButton, W> ||
-                  std::is_base_of_v<QScrollBar, W>)
-        control->setStyle(style_);
-
-    QRect geometry = entry.geometry;
-    if (qobject_cast<QGroupBox *>(parent))
-        geometry.translate(Form1Layout::GroupBoxFrame.left(), Form1Layout::GroupBoxFrame.top());
-    control->setGeometry(geometry);
-
-    if (entry.fontPixels > 0)
-        control->setFont(labelFont(entry.fontPixels));
-    if (entry.caption) {
-        const QString caption = QString::fromUtf8(entry.caption);
-        if constexpr (std::is_base_of_v<QRadioButton, W>) {
-            control->setText(caption);
-            // Radio buttons size themselves to their caption, and this
-            // system's fonts and indicators can be wider than the stored size.
-            control->resize(std::max(geometry.width(), control->sizeHint().width()),
-                            geometry.height());
-        } else if constexpr (std::is_base_of_v<QAbstractButton, W> ||
-                             std::is_base_of_v<platform::TLabel, W>)
-            control->setText(caption);
-        else if constexpr (std::is_base_of_v<QGroupBox, W>)
-            control->setTitle(caption);
-        else if constexpr (std::is_base_of_v<platform::TPanel, W>)
-            control->SetCaption(caption);
-    }
-    return control;
-}
-
-void TForm1::applyTabOrder() {
-    // Depth first through the layout, siblings by their tab order.
-    std::vector<QWidget *> chain;
-    auto visit = [&](auto &self, std::string_view parent) -> void {
-        std::vector<const TControlLayout *> children;
-        for (const TControlLayout &entry : Form1Layout::Controls())
-            if (entry.parent == parent && entry.tabOrder >= 0)
-                children.push_back(&entry);
-        std::stable_sort(children.begin(), children.end(),
-                         [](auto *a, auto *b) { return a->tabOrder < b->tabOrder; });
-        for (const TControlLayout *entry : children) {
-            QWidget *control = findChild<QWidget *>(fromView(entry->name));
-            if (control->focusPolicy() & Qt::TabFocus)
-                chain.push_back(control);
-            self(self, entry->name);
-        }
-    };
-    visit(visit, "Form1");
-    for (size_t i = 1; i < chain.size(); ++i)
-        setTabOrder(chain[i - 1], chain[i]);
-}
-
-void TForm1::placeRightAligned() {
-    // Right-aligned controls keep their widths and stack leftward from the
-    // right edge; a narrow window pushes the leftmost one partly out of view.
-    int right = width();
-    for (const TControlLayout &entry : Form1Layout::Controls()) {
-        if (!entry.alignRight || entry.parent != "Form1")
-            continue;
-        QWidget *control = findChild<QWidget *>(fromView(entry.name));
-        right -= entry.geometry.width();
-        control->setGeometry(right, 0, entry.geometry.width(), height());
-    }
-}
-
 void TForm1::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    placeRightAligned();
+    Form1Layout::PlaceRightAligned(*this);
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
@@ -820,7 +635,8 @@ void TForm1::nameControls() {
         const std::array<const platform::TLabel *, 3> levels = {Label2, Label3, Label4};
         return position >= 1 && position <= 3 ? levels[position - 1]->text() : QString();
     };
-    QAccessible::registerAccessibleInterface(new LevelAccessible(ScrollBar1, levelName));
+    QAccessible::registerAccessibleInterface(
+        NewLevelAccessible(ScrollBar1, levelName, levelSeconds));
     Label1->SetCaption(Label9);
     Label5->SetCaption(Label10);
     Label6->SetCaption(Label11);

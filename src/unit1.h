@@ -138,10 +138,7 @@ private:
     std::future<BoardSetup> startUpBoard_;
     std::future<QImage> startUpPicture_;
 
-    template <typename W> W *place(std::string_view name);
     void bindEvents();
-    void applyTabOrder();
-    void placeRightAligned();
     // Steps of a player's evaluated pair: score it, pause, turn unmatched cards
     // back and pass the turn.
     void evaluatePair(int32_t &skore, platform::TLabel *label);

@@ -1,8 +1,22 @@
 #include "unit1_layout.h"
 
+#include "boardview.h"
+#include "platform/image.h"
+#include "platform/label.h"
+#include "platform/panel.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QString>
+#include <QWidget>
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <type_traits>
+#include <vector>
 
 namespace Form1Layout {
 
@@ -64,6 +78,103 @@ const TControlLayout &Find(std::string_view name) {
     if (it == controls.end())
         throw std::logic_error("control missing from the layout");
     return *it;
+}
+
+namespace {
+
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QFont labelFont(int pixels) {
+    QFont font;
+    font.setFamilies({QString::fromLatin1(LabelFamily), QString::fromLatin1(LabelFallbackFamily)});
+    font.setPixelSize(pixels);
+    return font;
+}
+
+} // namespace
+
+template <typename W> W *Place(QWidget &window, std::string_view name, QStyle *style) {
+    const TControlLayout &entry = Form1Layout::Find(name);
+    QWidget *parent =
+        entry.parent == "Form1" ? &window : window.findChild<QWidget *>(fromView(entry.parent));
+    Q_ASSERT(parent);
+    W *control = new W(parent); // the parent owns it
+    control->setObjectName(fromView(entry.name));
+    if constexpr (std::is_base_of_v<QGroupBox, W> || std::is_base_of_v<QAbstractButton, W> ||
+                  std::is_base_of_v<QScrollBar, W>)
+        control->setStyle(style);
+
+    QRect geometry = entry.geometry;
+    if (qobject_cast<QGroupBox *>(parent))
+        geometry.translate(GroupBoxFrame.left(), GroupBoxFrame.top());
+    control->setGeometry(geometry);
+
+    if (entry.fontPixels > 0)
+        control->setFont(labelFont(entry.fontPixels));
+    if (entry.caption) {
+        const QString caption = QString::fromUtf8(entry.caption);
+        if constexpr (std::is_base_of_v<QRadioButton, W>) {
+            control->setText(caption);
+            // Radio buttons size themselves to their caption, and this
+            // system's fonts and indicators can be wider than the stored size.
+            control->resize(std::max(geometry.width(), control->sizeHint().width()),
+                            geometry.height());
+        } else if constexpr (std::is_base_of_v<QAbstractButton, W> ||
+                             std::is_base_of_v<platform::TLabel, W>)
+            control->setText(caption);
+        else if constexpr (std::is_base_of_v<QGroupBox, W>)
+            control->setTitle(caption);
+        else if constexpr (std::is_base_of_v<platform::TPanel, W>)
+            control->SetCaption(caption);
+    }
+    return control;
+}
+
+// The kinds of control the window is made of.
+template platform::TPanel *Place(QWidget &, std::string_view, QStyle *);
+template QGroupBox *Place(QWidget &, std::string_view, QStyle *);
+template QPushButton *Place(QWidget &, std::string_view, QStyle *);
+template QRadioButton *Place(QWidget &, std::string_view, QStyle *);
+template platform::TLabel *Place(QWidget &, std::string_view, QStyle *);
+template QScrollBar *Place(QWidget &, std::string_view, QStyle *);
+template platform::TImage *Place(QWidget &, std::string_view, QStyle *);
+template BoardView *Place(QWidget &, std::string_view, QStyle *);
+
+void ApplyTabOrder(QWidget &window) {
+    // Depth first through the layout, siblings by their tab order.
+    std::vector<QWidget *> chain;
+    auto visit = [&](auto &self, std::string_view parent) -> void {
+        std::vector<const TControlLayout *> children;
+        for (const TControlLayout &entry : Controls())
+            if (entry.parent == parent && entry.tabOrder >= 0)
+                children.push_back(&entry);
+        std::stable_sort(children.begin(), children.end(),
+                         [](auto *a, auto *b) { return a->tabOrder < b->tabOrder; });
+        for (const TControlLayout *entry : children) {
+            QWidget *control = window.findChild<QWidget *>(fromView(entry->name));
+            if (control->focusPolicy() & Qt::TabFocus)
+                chain.push_back(control);
+            self(self, entry->name);
+        }
+    };
+    visit(visit, "Form1");
+    for (size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void PlaceRightAligned(QWidget &window) {
+    // Right-aligned controls keep their widths and stack leftward from the
+    // right edge; a narrow window pushes the leftmost one partly out of view.
+    int right = window.width();
+    for (const TControlLayout &entry : Controls()) {
+        if (!entry.alignRight || entry.parent != "Form1")
+            continue;
+        QWidget *control = window.findChild<QWidget *>(fromView(entry.name));
+        right -= entry.geometry.width();
+        control->setGeometry(right, 0, entry.geometry.width(), window.height());
+    }
 }
 
 } // namespace Form1Layout

@@ -5,6 +5,9 @@
 #include <span>
 #include <string_view>
 
+class QStyle;
+class QWidget;
+
 // One control of the main window as the layout stores it.
 struct TControlLayout {
     std::string_view name;
@@ -34,5 +37,14 @@ std::span<const TControlLayout> Controls();
 
 // The entry of the named control; the name must be in the layout.
 const TControlLayout &Find(std::string_view name);
+
+// Makes the named control of type W in `window`, under its parent there, with
+// its geometry, font and caption; group boxes, buttons and the scroll bar are
+// drawn by `style`. The parent must be placed already.
+template <typename W> W *Place(QWidget &window, std::string_view name, QStyle *style);
+// Chains the focus through the placed controls in the layout's tab order.
+void ApplyTabOrder(QWidget &window);
+// Stacks the right-aligned controls from the window's right edge, full height.
+void PlaceRightAligned(QWidget &window);
 
 } // namespace Form1Layout

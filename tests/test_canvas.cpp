@@ -1,5 +1,6 @@
 #include "fixtures.h"
-#include "platform/graphics.h"
+#include "platform/canvas.h"
+#include "platform/picture.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "gamenews.h"
+#include "a11y/gamenews.h"
 
 #include "boardview.h"
 
