@@ -35,7 +35,6 @@ TCanvas *TImage::Canvas(QImage blank) {
         canvas_->OnChange = [this](const QRect &rect) {
             changed_ += rect;
             update(rect);
-            emit pictureChanged(rect);
         };
     }
     return canvas_.get();

@@ -56,8 +56,6 @@ signals:
     // button: the one pressed or released; held: the buttons down at that moment.
     void mousePressed(Qt::MouseButton button, Qt::MouseButtons held, int x, int y);
     void mouseReleased(Qt::MouseButton button, Qt::MouseButtons held, int x, int y);
-    // After every drawing on the retained picture, with the changed area.
-    void pictureChanged(const QRect &area);
     // The retained picture was made anew, blank, at the window's new device
     // pixel ratio; its owner draws everything again.
     void scaleChanged();
