@@ -15,7 +15,9 @@ class TLabel : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TLabel(QWidget *parent = nullptr) : QWidget(parent), label_(new QLabel(this)) {}
+    explicit TLabel(QWidget *parent = nullptr) : QWidget(parent), label_(new QLabel(this)) {
+        keepRoomForMarks();
+    }
 
     QString text() const { return label_->text(); }
     void setText(const QString &text) {
@@ -40,9 +42,11 @@ signals:
 protected:
     void changeEvent(QEvent *event) override {
         QWidget::changeEvent(event);
-        // The label inherits the font; its size follows.
-        if (event->type() == QEvent::FontChange)
+        // The label inherits the font; its room and size follow.
+        if (event->type() == QEvent::FontChange) {
+            keepRoomForMarks();
             fit();
+        }
     }
 
 private:
@@ -50,14 +54,16 @@ private:
         if (caption_)
             label_->setAccessibleName(caption_->text() + QStringLiteral(": ") + label_->text());
     }
-    void fit() {
-        // Room for the marks of accented capitals ("Č", "Ť") and a blank row
-        // above them, where a font draws them at or above its ascent
-        // (Liberation Sans Narrow 1.07.6): the same for every text, so labels
-        // in a row stay aligned.
+    // Room for the marks of accented capitals ("Č", "Ť") and a blank row
+    // above them, where a font draws them at or above its ascent (Liberation
+    // Sans Narrow 1.07.6): the same for every text, so labels in a row stay
+    // aligned. Measured once a font, not at every text.
+    void keepRoomForMarks() {
         const QFontMetrics metrics(font());
         const int marks = -metrics.boundingRect(QStringLiteral("ÁČĎÉÍĹĽŇÓÔŔŠŤÚÝŽ")).top();
         label_->setContentsMargins(0, std::max(0, marks + 1 - metrics.ascent()), 0, 0);
+    }
+    void fit() {
         label_->adjustSize();
         resize(label_->size());
     }
