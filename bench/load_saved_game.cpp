@@ -5,7 +5,7 @@
 //   load_saved_game FILE
 // The board's pictures are copies of data/ in a scratch working directory.
 #include "hraunit.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <QApplication>
 #include <QDir>

@@ -13,8 +13,8 @@
 //   play_probe new       starts a new game, prints "ready", then stays idle.
 //   play_probe end       plays a game to its end, closes the box that announces
 //                        it, prints "ready", then stays idle.
-#include "platform/dialogs.h"
-#include "platform/turngate.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/turngate.h"
 #include "unit1.h"
 
 #include <QApplication>

@@ -9,8 +9,8 @@
 // Needs no display: only QImage, no application object.
 
 #include "fuzzing.h"
-#include "platform/errors.h"
-#include "platform/picture.h"
+#include "platform/core/errors.h"
+#include "platform/core/picture.h"
 
 #include <QDir>
 #include <QFile>

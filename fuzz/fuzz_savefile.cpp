@@ -14,9 +14,9 @@
 
 #include "fuzzing.h"
 #include "hraunit.h"
-#include "platform/convert.h"
-#include "platform/errors.h"
-#include "platform/textfile.h"
+#include "platform/core/convert.h"
+#include "platform/core/errors.h"
+#include "platform/core/textfile.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "hraunit.h"
-#include "platform/image.h"
+#include "platform/widgets/image.h"
 
 #include <QHash>
 #include <QPoint>

@@ -1,7 +1,7 @@
 #include "hraunit.h"
 
-#include "platform/errors.h"
-#include "platform/random.h"
+#include "platform/core/errors.h"
+#include "platform/core/random.h"
 
 #include <array>
 #include <utility>

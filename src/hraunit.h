@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/canvas.h"
-#include "platform/picture.h"
+#include "platform/core/canvas.h"
+#include "platform/core/picture.h"
 #include "savedgame.h"
 
 #include <QString>

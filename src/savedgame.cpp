@@ -1,8 +1,8 @@
 #include "savedgame.h"
 
-#include "platform/convert.h"
-#include "platform/picture.h"
-#include "platform/textfile.h"
+#include "platform/core/convert.h"
+#include "platform/core/picture.h"
+#include "platform/core/textfile.h"
 
 #include <QStringDecoder>
 

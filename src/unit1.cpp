@@ -4,13 +4,13 @@
 #include "a11y/gamenews.h"
 #include "a11y/levelaccessible.h"
 
-#include "platform/convert.h"
-#include "platform/decodeahead.h"
-#include "platform/dialogs.h"
-#include "platform/errordisplay.h"
-#include "platform/focusstyle.h"
-#include "platform/icon.h"
-#include "platform/sliderkeys.h"
+#include "platform/core/convert.h"
+#include "platform/core/decodeahead.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/errordisplay.h"
+#include "platform/widgets/focusstyle.h"
+#include "platform/widgets/icon.h"
+#include "platform/widgets/sliderkeys.h"
 #include "unit1_layout.h"
 
 #include <QAccessible>

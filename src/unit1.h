@@ -2,14 +2,14 @@
 
 #include "boardview.h"
 #include "hraunit.h"
-#include "platform/decodeahead.h"
-#include "platform/dialogs.h"
-#include "platform/errordisplay.h"
-#include "platform/image.h"
-#include "platform/label.h"
-#include "platform/panel.h"
-#include "platform/timer.h"
-#include "platform/turngate.h"
+#include "platform/core/decodeahead.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/errordisplay.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/label.h"
+#include "platform/widgets/panel.h"
+#include "platform/core/timer.h"
+#include "platform/widgets/turngate.h"
 
 class GameNews;
 namespace platform {

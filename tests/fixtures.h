@@ -1,8 +1,8 @@
 #pragma once
 
 #include "hraunit.h"
-#include "platform/canvas.h"
-#include "platform/clock.h"
+#include "platform/core/canvas.h"
+#include "platform/core/clock.h"
 
 #include <QColor>
 #include <QImage>

@@ -2,7 +2,7 @@
 
 #include "dialog_script.h"
 #include "fixtures.h"
-#include "platform/focusstyle.h"
+#include "platform/widgets/focusstyle.h"
 #include "unit1.h"
 
 #include <QPalette>

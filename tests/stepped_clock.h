@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/timer.h"
+#include "platform/core/timer.h"
 
 #include <QPointer>
 #include <algorithm>

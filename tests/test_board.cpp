@@ -1,7 +1,7 @@
 #include "fixtures.h"
 #include "hraunit.h"
-#include "platform/clock.h"
-#include "platform/errors.h"
+#include "platform/core/clock.h"
+#include "platform/core/errors.h"
 
 #include <QtTest>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "fixtures.h"
-#include "platform/canvas.h"
-#include "platform/picture.h"
+#include "platform/core/canvas.h"
+#include "platform/core/picture.h"
 
 #include <QDir>
 #include <QFile>

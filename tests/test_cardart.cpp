@@ -4,7 +4,7 @@
 // show what the 1x ones do, and the files of face names beside the sheets.
 
 #include "likeness.h"
-#include "platform/picture.h"
+#include "platform/core/picture.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,5 +1,5 @@
-#include "platform/convert.h"
-#include "platform/errors.h"
+#include "platform/core/convert.h"
+#include "platform/core/errors.h"
 
 #include <QtTest>
 #include <limits>

@@ -5,7 +5,7 @@
 // step; the exact pauses and turn limits are asserted where the clock is the
 // program's own (test_flow, test_window), here only what is seen and in what
 // order, with bounds that hold on a loaded machine.
-#include "platform/label.h"
+#include "platform/widgets/label.h"
 
 #include <QApplication>
 #include <QColor>

@@ -1,7 +1,7 @@
 #include "flow_fixture.h"
 #include "game_fixture.h"
-#include "platform/clock.h"
-#include "platform/errordisplay.h"
+#include "platform/core/clock.h"
+#include "platform/widgets/errordisplay.h"
 
 #include <QtTest>
 

@@ -1,14 +1,14 @@
 // The platform pieces the window is built from: the timer, message boxes, the
 // error display, file dialogs and the picture control.
 #include "dialog_script.h"
-#include "platform/decodeahead.h"
-#include "platform/dialogs.h"
-#include "platform/errordisplay.h"
-#include "platform/errors.h"
-#include "platform/groupboxstyle.h"
-#include "platform/image.h"
-#include "platform/timer.h"
-#include "platform/turngate.h"
+#include "platform/core/decodeahead.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/errordisplay.h"
+#include "platform/core/errors.h"
+#include "platform/widgets/groupboxstyle.h"
+#include "platform/widgets/image.h"
+#include "platform/core/timer.h"
+#include "platform/widgets/turngate.h"
 #include "stepped_clock.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "platform/clock.h"
-#include "platform/random.h"
+#include "platform/core/clock.h"
+#include "platform/core/random.h"
 
 #include <QtTest>
 #include <random>

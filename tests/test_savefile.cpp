@@ -1,7 +1,7 @@
 #include "fixtures.h"
 #include "hraunit.h"
-#include "platform/errors.h"
-#include "platform/fileaccess.h"
+#include "platform/core/errors.h"
+#include "platform/core/fileaccess.h"
 
 #include <QtTest>
 #include <cerrno>

@@ -1,6 +1,6 @@
 // The text reader's line rules where the file is read in pieces: a line break
 // or the end mark may fall on the edge of a piece.
-#include "platform/textfile.h"
+#include "platform/core/textfile.h"
 
 #include <QBuffer>
 #include <QtTest>

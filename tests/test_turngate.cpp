@@ -1,8 +1,8 @@
 #include "flow_fixture.h"
 #include "game_fixture.h"
-#include "platform/errors.h"
-#include "platform/timer.h"
-#include "platform/turngate.h"
+#include "platform/core/errors.h"
+#include "platform/core/timer.h"
+#include "platform/widgets/turngate.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "game_fixture.h"
-#include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/turngate.h"
+#include "platform/core/clock.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/turngate.h"
 #include "stepped_clock.h"
 #include "unit1.h"
 

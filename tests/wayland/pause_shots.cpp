@@ -11,7 +11,7 @@
 //
 // Exit status 0 when every pause was seen as the game drew it and the click
 // came after the turn.
-#include "platform/dialogs.h"
+#include "platform/widgets/dialogs.h"
 #include "unit1.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/decodeahead.h"
+#include "platform/core/decodeahead.h"
 
 #include <future>
 

@@ -1,6 +1,6 @@
-#include "platform/image.h"
+#include "platform/widgets/image.h"
 
-#include "platform/paintbands.h"
+#include "platform/widgets/paintbands.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
-#include "platform/convert.h"
+#include "platform/core/convert.h"
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
-#include "platform/icon.h"
+#include "platform/widgets/icon.h"
 
-#include "platform/decodeahead.h"
+#include "platform/core/decodeahead.h"
 
 #include <QIconEngine>
 #include <QImageReader>

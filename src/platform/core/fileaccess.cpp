@@ -1,6 +1,6 @@
-#include "platform/fileaccess.h"
+#include "platform/core/fileaccess.h"
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "platform/sliderkeys.h"
+#include "platform/widgets/sliderkeys.h"
 
 #include <QCoreApplication>
 #include <QScrollBar>

@@ -1,6 +1,6 @@
-#include "platform/random.h"
+#include "platform/core/random.h"
 
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 
 #include <random>
 

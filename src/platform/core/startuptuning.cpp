@@ -1,4 +1,4 @@
-#include "platform/startuptuning.h"
+#include "platform/core/startuptuning.h"
 
 #include <fontconfig/fontconfig.h>
 #include <malloc.h>

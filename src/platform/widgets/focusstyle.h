@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/groupboxstyle.h"
+#include "platform/widgets/groupboxstyle.h"
 
 #include <QColor>
 #include <QFocusFrame>

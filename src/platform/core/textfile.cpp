@@ -1,7 +1,7 @@
-#include "platform/textfile.h"
+#include "platform/core/textfile.h"
 
-#include "platform/errors.h"
-#include "platform/fileaccess.h"
+#include "platform/core/errors.h"
+#include "platform/core/fileaccess.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/picture.h"
+#include "platform/core/picture.h"
 
 #include <QColor>
 #include <QImage>

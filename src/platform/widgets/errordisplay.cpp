@@ -1,4 +1,4 @@
-#include "platform/errordisplay.h"
+#include "platform/widgets/errordisplay.h"
 
 #include <QApplication>
 #include <QMessageBox>

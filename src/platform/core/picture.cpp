@@ -1,7 +1,7 @@
-#include "platform/picture.h"
+#include "platform/core/picture.h"
 
-#include "platform/bmpfile.h"
-#include "platform/errors.h"
+#include "platform/core/bmpfile.h"
+#include "platform/core/errors.h"
 
 #include <QPainter>
 #include <array>

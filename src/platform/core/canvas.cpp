@@ -1,6 +1,6 @@
-#include "platform/canvas.h"
+#include "platform/core/canvas.h"
 
-#include "platform/bmpfile.h"
+#include "platform/core/bmpfile.h"
 
 #include <QPainter>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "platform/groupboxstyle.h"
+#include "platform/widgets/groupboxstyle.h"
 
-#include "platform/paintbands.h"
+#include "platform/widgets/paintbands.h"
 
 #include <QPainter>
 #include <QStyleOption>

@@ -1,4 +1,4 @@
-#include "platform/timer.h"
+#include "platform/core/timer.h"
 
 #include <QTimer>
 

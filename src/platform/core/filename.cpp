@@ -1,4 +1,4 @@
-#include "platform/filename.h"
+#include "platform/core/filename.h"
 
 #include <QDir>
 #include <QFileInfo>

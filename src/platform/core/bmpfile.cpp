@@ -1,8 +1,8 @@
-#include "platform/bmpfile.h"
+#include "platform/core/bmpfile.h"
 
-#include "platform/errors.h"
-#include "platform/fileaccess.h"
-#include "platform/filename.h"
+#include "platform/core/errors.h"
+#include "platform/core/fileaccess.h"
+#include "platform/core/filename.h"
 
 #include <QFile>
 #include <QImageReader>

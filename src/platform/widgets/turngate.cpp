@@ -1,7 +1,7 @@
-#include "platform/turngate.h"
+#include "platform/widgets/turngate.h"
 
-#include "platform/errors.h"
-#include "platform/timer.h"
+#include "platform/core/errors.h"
+#include "platform/core/timer.h"
 
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "platform/translation.h"
+#include "platform/core/translation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

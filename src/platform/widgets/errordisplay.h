@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/dialogs.h"
-#include "platform/errors.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/core/errors.h"
 
 #include <QString>
 #include <concepts>

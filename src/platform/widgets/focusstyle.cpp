@@ -1,4 +1,4 @@
-#include "platform/focusstyle.h"
+#include "platform/widgets/focusstyle.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>

@@ -1,4 +1,4 @@
-#include "platform/panel.h"
+#include "platform/widgets/panel.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,4 +1,4 @@
-#include "platform/decodeahead.h"
+#include "platform/core/decodeahead.h"
 
 namespace platform {
 
