@@ -1,7 +1,7 @@
-#include "platform/widgets/dialogs.h"
 #include "platform/core/errors.h"
 #include "platform/core/startuptuning.h"
 #include "platform/core/translation.h"
+#include "platform/widgets/dialogs.h"
 #include "unit1.h"
 
 #include <QApplication>

@@ -3,12 +3,12 @@
 #include "boardview.h"
 #include "hraunit.h"
 #include "platform/core/decodeahead.h"
+#include "platform/core/timer.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/errordisplay.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/label.h"
 #include "platform/widgets/panel.h"
-#include "platform/core/timer.h"
 #include "platform/widgets/turngate.h"
 
 class GameNews;

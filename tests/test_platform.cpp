@@ -2,12 +2,12 @@
 // error display, file dialogs and the picture control.
 #include "dialog_script.h"
 #include "platform/core/decodeahead.h"
+#include "platform/core/errors.h"
+#include "platform/core/timer.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/errordisplay.h"
-#include "platform/core/errors.h"
 #include "platform/widgets/groupboxstyle.h"
 #include "platform/widgets/image.h"
-#include "platform/core/timer.h"
 #include "platform/widgets/turngate.h"
 #include "stepped_clock.h"
 

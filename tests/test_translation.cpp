@@ -1,7 +1,7 @@
 // Qt's own texts in the program's dialogs read Slovak after the start-up's
 // translation step, even for a user whose locale is English.
-#include "platform/widgets/dialogs.h"
 #include "platform/core/translation.h"
+#include "platform/widgets/dialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/widgets/dialogs.h"
 #include "platform/core/errors.h"
+#include "platform/widgets/dialogs.h"
 
 #include <QString>
 #include <concepts>
