@@ -15,6 +15,7 @@
 //                        it, prints "ready", then stays idle.
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/turngate.h"
+#include "test_clock.h"
 #include "unit1.h"
 
 #include <QApplication>
@@ -101,14 +102,15 @@ void click(TForm1 &form, std::pair<int, int> cell) {
 // Finds every pair in turn, the pause skipped, until the game ends.
 void playToTheEnd(TForm1 &form, ProbePrompts &prompts) {
     prompts.quiet = true; // the box that announces the end
-    form.turnGate->SetClock([](int) {});
-    while (form.Plocha) {
-        const auto [first, second] = twoCells(*form.Plocha, true);
-        click(form, first);
-        click(form, second);
-        QCoreApplication::processEvents();
+    {
+        const InstantPauses pauses;
+        while (form.Plocha) {
+            const auto [first, second] = twoCells(*form.Plocha, true);
+            click(form, first);
+            click(form, second);
+            QCoreApplication::processEvents();
+        }
     }
-    form.turnGate->SetClock({});
     prompts.quiet = false;
     std::printf("game over: %s\n", qPrintable(prompts.messages.join(QStringLiteral(" | "))));
 }
@@ -126,19 +128,19 @@ int damage(TForm1 &form) {
         return 2;
     XDamageCreate(watch.dpy, form.winId(), XDamageReportRawRectangles);
     XSync(watch.dpy, False);
-    form.turnGate->SetClock([&](int) { watch.report("second card, during the pause"); });
-
-    for (const bool pair : {false, true}) {
-        const auto [first, second] = twoCells(*form.Plocha, pair);
-        std::printf("%s (cells %d,%d and %d,%d):\n", pair ? "found pair" : "miss", first.first,
-                    first.second, second.first, second.second);
-        watch.report("before");
-        click(form, first);
-        watch.report("first card");
-        click(form, second);
-        watch.report("after the pause");
+    {
+        const InstantPauses pauses([&](int) { watch.report("second card, during the pause"); });
+        for (const bool pair : {false, true}) {
+            const auto [first, second] = twoCells(*form.Plocha, pair);
+            std::printf("%s (cells %d,%d and %d,%d):\n", pair ? "found pair" : "miss", first.first,
+                        first.second, second.first, second.second);
+            watch.report("before");
+            click(form, first);
+            watch.report("first card");
+            click(form, second);
+            watch.report("after the pause");
+        }
     }
-    form.turnGate->SetClock({});
     XCloseDisplay(watch.dpy);
     return 0;
 }

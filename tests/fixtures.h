@@ -2,7 +2,7 @@
 
 #include "hraunit.h"
 #include "platform/core/canvas.h"
-#include "platform/core/clock.h"
+#include "test_clock.h"
 
 #include <QColor>
 #include <QImage>
@@ -102,15 +102,6 @@ private:
     QList<Cell> cellsWhere(const std::function<bool(const TZaznam &)> &test) const;
 
     const TPlocha &board_;
-};
-
-// Moves the clock that reseeds the random generator by one millisecond per
-// read, so every reseed gives other draws; restores the real clock at the end.
-struct SteppingClock {
-    explicit SteppingClock(uint32_t start) {
-        platform::SetTickSource([t = start]() mutable { return t++; });
-    }
-    ~SteppingClock() { platform::SetTickSource({}); }
 };
 
 // A board picture of the window's size, black before anything is drawn, with a

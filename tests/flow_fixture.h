@@ -50,9 +50,8 @@ struct PauseRecorder {
     std::function<void(const Pause &)> during; // runs inside each pause
     TForm1 *form = nullptr;
     std::unique_ptr<ScreenProbe> probe;
-    explicit PauseRecorder(TForm1 *f) : form(f) {
-        form->turnGate->SetClock([this](int ms) { record(ms); });
-    }
+    InstantPauses clock{[this](int ms) { record(ms); }};
+    explicit PauseRecorder(TForm1 *f) : form(f) {}
     void record(int ms) {
         pauses << ms;
         Pause p;

@@ -430,9 +430,7 @@ private slots:
         fx.WriteSheet("kartix1.bmp");
         fx.WriteBack();
         Surface s;
-        uint32_t clock = tick;
-        platform::SetTickSource([&clock] { return clock; });
-        const auto restore = qScopeGuard([] { platform::SetTickSource({}); });
+        SteppingClock clock(tick, 0);
 
         TPlocha p(columns, &s.canvas, 1000, level, "kartix1.bmp");
         QCOMPARE(BoardProbe(p).Ids(), referenceDeal(columns, tick));
@@ -444,9 +442,9 @@ private slots:
         int moves = 0;
         while (!p.KoniecHry()) {
             QVERIFY(++moves < 1000);
-            clock = tick + 7919u * uint32_t(moves);
+            clock.next = tick + 7919u * uint32_t(moves);
             QList<Cell> expected = BoardProbe(p).FaceUp();
-            expected << referenceMove(p, clock);
+            expected << referenceMove(p, clock.next);
             std::sort(expected.begin(), expected.end(), [](Cell a, Cell b) {
                 return std::pair(a.row, a.col) < std::pair(b.row, b.col);
             });

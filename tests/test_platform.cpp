@@ -9,7 +9,7 @@
 #include "platform/widgets/groupboxstyle.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/turngate.h"
-#include "stepped_clock.h"
+#include "test_clock.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -117,7 +118,7 @@ private slots:
         QFETCH(QList<qint64>, ticks);
         QFETCH(bool, enabled);
         TTimer timer(1000, nullptr);
-        SteppedClock clock(timer);
+        SteppedClock clock;
         QList<qint64> seen;
         QObject::connect(&timer, &TTimer::ticked, [&] { seen << clock.Now(); });
         for (const QString &step : steps) {
@@ -136,6 +137,25 @@ private slots:
         clock.AdvanceTo(3500);
         QCOMPARE(seen, ticks);
         QCOMPARE(timer.Enabled(), enabled);
+    }
+
+    // A clock installed later takes over the timers that run, and gives them
+    // back when it ends; a timer gone meanwhile is forgotten by both.
+    void clockTakesOverRunningTimers() {
+        TTimer stays(1000, nullptr);
+        auto goes = std::make_unique<TTimer>(1000, nullptr);
+        int ticks = 0;
+        QObject::connect(&stays, &TTimer::ticked, [&] { ++ticks; });
+        {
+            SteppedClock clock;
+            goes.reset();
+            clock.Advance(1000);
+            QCOMPARE(ticks, 1);
+        }
+        QEventLoop loop;
+        QObject::connect(&stays, &TTimer::ticked, &loop, &QEventLoop::quit);
+        loop.exec(); // back on the real clock
+        QCOMPARE(ticks, 2);
     }
 
     // The real clock is wired: a tick comes, no sooner than its interval.
@@ -163,7 +183,7 @@ private slots:
         QFETCH(bool, stopped);
         QWidget window;
         TTimer timer(200, nullptr);
-        SteppedClock clock(timer);
+        SteppedClock clock;
         platform::TTurnGate pause(window, timer);
         int inside = 0, after = 0;
         QObject::connect(&timer, &TTimer::ticked, [&] { ++(pause.Paused() ? inside : after); });

@@ -1,16 +1,12 @@
-#include "platform/core/clock.h"
 #include "platform/core/random.h"
+#include "test_clock.h"
 
 #include <QtTest>
 #include <random>
 
 // Reseeds the generator from a tick the test chooses; restores the clock.
-struct FixedTick {
-    explicit FixedTick(uint32_t tick) {
-        platform::SetTickSource([tick] { return tick; });
-        platform::Randomize();
-    }
-    ~FixedTick() { platform::SetTickSource({}); }
+struct FixedTick : SteppingClock {
+    explicit FixedTick(uint32_t tick) : SteppingClock(tick, 0) { platform::Randomize(); }
 };
 
 class TestRandom : public QObject {

@@ -2,7 +2,7 @@
 #include "platform/core/clock.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/turngate.h"
-#include "stepped_clock.h"
+#include "test_clock.h"
 #include "unit1.h"
 
 #include <QAccessible>
@@ -91,15 +91,6 @@ struct Heard {
             parts << place;
         lines << parts.join(" | ");
     }
-};
-
-// A clock for the random generator that goes on by a millisecond a reading,
-// from where the test starts it: the same cards drawn each run.
-struct SteppingTick {
-    explicit SteppingTick(uint32_t start) {
-        platform::SetTickSource([tick = start]() mutable { return tick++; });
-    }
-    ~SteppingTick() { platform::SetTickSource({}); }
 };
 
 const QString SlovakLetters = QStringLiteral("ÁáÄäČčĎďÉéÍíĹĺĽľŇňÓóÔôŔŕŠšŤťÚúÝýŽž");
@@ -556,7 +547,7 @@ private slots:
         form.Sekundy = 4;
         form.Label1->setText(QStringLiteral("4"));
         form.Label5->setText(QStringLiteral("2"));
-        SteppedClock clock(*form.Timer1);
+        SteppedClock clock;
         form.Timer1->SetEnabled(true);
         const TPlocha *board = form.Plocha.get();
         const QImage picture = form.Image4->Picture().copy();
@@ -625,7 +616,7 @@ private slots:
         const QString saved = game.pictures.Path(QStringLiteral("hra"));
         game.script.fileAnswers.push_back(saved);
         form.Button2->click(); // a file for the load
-        SteppedClock clock(*form.Timer1);
+        SteppedClock clock;
         const Cell first = game.Board().NotFound().first();
         game.Press(first);
         clock.AdvanceTo(2500);
@@ -695,7 +686,7 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.Image4->setFocus(Qt::TabFocusReason);
-        SteppedClock clock(*form.Timer1);
+        SteppedClock clock;
         const QColor plain = form.Label7->palette().color(QPalette::WindowText);
         const auto red = [&] {
             const QColor time = form.Label9->palette().color(QPalette::WindowText);
@@ -868,9 +859,9 @@ private slots:
         Game game;
         TForm1 &form = *game.form;
         Heard heard;
-        const SteppingTick tick(1); // with it the computer finds a pair, then misses
+        const SteppingClock tick(1); // with it the computer finds a pair, then misses
         QList<qsizetype> heardAtPause;
-        form.turnGate->SetClock([&](int) { heardAtPause << heard.lines.size(); });
+        const InstantPauses pauses([&](int) { heardAtPause << heard.lines.size(); });
         game.Choose(1, 1, 1, 5);
         form.Button1Click();
         form.show();
@@ -948,7 +939,7 @@ private slots:
         Game game;
         TForm1 &form = *game.form;
         Heard heard;
-        form.turnGate->SetClock([](int) {});
+        const InstantPauses pauses;
         game.Choose(2, 1, 2, 5);
         form.Button1Click();
         form.show();

@@ -14,7 +14,7 @@ std::mt19937 &generator() {
 } // namespace
 
 void Randomize() {
-    generator().seed(TickCount());
+    generator().seed(Clock().TickCount());
 }
 
 int32_t Random(int32_t n) {

@@ -1,26 +1,14 @@
 #pragma once
 
 #include <QObject>
-#include <functional>
-#include <memory>
 
 namespace platform {
-
-// Where a timer's time comes from. Started, it calls its `due` one interval
-// from then and every interval after, until stopped; starting it again begins
-// a fresh interval. The program's is a precise QTimer; a test gives one it
-// moves by hand.
-class TTimerClock {
-public:
-    virtual ~TTimerClock() = default;
-    virtual void Start(int milliseconds, std::function<void()> due) = 0;
-    virtual void Stop() = 0;
-};
 
 // A repeating timer switched by an Enabled property. Enabling a running timer
 // changes nothing (its ticks are neither restarted nor shifted), disabling
 // stops it at once, and enabling a stopped one starts a fresh interval.
 // It comes into being enabled; ticks arrive only while an event loop runs.
+// Its intervals are the installed clock's (platform/core/clock.h).
 class TTimer : public QObject {
     Q_OBJECT
 
@@ -37,10 +25,6 @@ public:
     void Hold();
     void Release();
 
-    // For tests: the clock the timer runs on from now, which it does not own; a
-    // running timer starts a fresh interval on it. Null restores the real one.
-    void SetClock(TTimerClock *clock);
-
 signals:
     void ticked();
 
@@ -50,8 +34,6 @@ private:
     void deliverDue();
 
     const int interval_;
-    std::unique_ptr<TTimerClock> real_; // its QTimer is a child, so the object tree shows it
-    TTimerClock *clock_;
     bool enabled_ = false;
     bool held_ = false;
     bool due_ = false;

@@ -1,5 +1,6 @@
 #include "platform/widgets/turngate.h"
 
+#include "platform/core/clock.h"
 #include "platform/core/errors.h"
 #include "platform/core/timer.h"
 
@@ -193,16 +194,7 @@ void TTurnGate::Wait(int milliseconds) {
     enterPause();
     {
         QEventLoop loop;
-        if (clock_) {
-            QTimer::singleShot(0, &loop, [this, &loop, milliseconds] {
-                clock_(milliseconds);
-                // After whatever the clock queued.
-                QTimer::singleShot(0, &loop, &QEventLoop::quit);
-            });
-        } else {
-            QTimer::singleShot(std::max(milliseconds, 0), Qt::PreciseTimer, &loop,
-                               &QEventLoop::quit);
-        }
+        Clock().Pause(milliseconds, loop, [&loop] { loop.quit(); });
         loop.exec(); // input that comes is held
     }
     leavePause();

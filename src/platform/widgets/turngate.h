@@ -68,8 +68,9 @@ public:
         return wrap(Source::Tick, std::move(handler));
     }
 
-    // A pause of the turn: waits the given milliseconds while the window
-    // paints and answers the window system and screen readers.
+    // A pause of the turn: waits the given milliseconds, as the installed
+    // clock counts them, while the window paints and answers the window
+    // system and screen readers.
     void Wait(int milliseconds);
     // Runs the computer's turn, its pauses included.
     void ComputerTurn(const std::function<void()> &turn);
@@ -78,11 +79,6 @@ public:
 
     // Inside a pause.
     bool Paused() const { return pauseDepth_ > 0; }
-
-    // For tests: what happens in place of waiting the time. It runs inside
-    // the pause's event loop, which ends when it returns and the events it
-    // queued have been handled; an empty function restores the real clock.
-    void SetClock(std::function<void(int milliseconds)> clock) { clock_ = std::move(clock); }
 
 signals:
     void pauseBegun();
@@ -115,7 +111,6 @@ private:
     int handlerDepth_ = 0;
     bool closePending_ = false;
     std::vector<Held> held_; // in the order made
-    std::function<void(int)> clock_;
 };
 
 template <typename F> auto TTurnGate::wrap(Source source, F handler) {
