@@ -2,7 +2,7 @@
 // size, built and linked like the game; with --label, the same window holding
 // one label in the game's font, so that the font set-up every window with text
 // pays is part of the floor.
-#include "unit1_layout.h"
+#include "window/unit1_layout.h"
 
 #include <QApplication>
 #include <QLabel>

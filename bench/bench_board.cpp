@@ -1,7 +1,7 @@
 // The board's costs next to their floors: the least work that gives the same
 // pixels and bytes (the files' bytes read and their pixels converted once,
 // cells copied or filled row by row, the same bytes written to the same disk).
-#include "hraunit.h"
+#include "board/hraunit.h"
 
 #include <QDir>
 #include <QFile>

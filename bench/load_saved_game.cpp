@@ -4,7 +4,7 @@
 // /usr/bin/time -v for the peak memory (bench/hostile_files.sh does both).
 //   load_saved_game FILE
 // The board's pictures are copies of data/ in a scratch working directory.
-#include "hraunit.h"
+#include "board/hraunit.h"
 #include "platform/core/errors.h"
 
 #include <QApplication>

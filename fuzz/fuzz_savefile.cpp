@@ -12,8 +12,8 @@
 //   loads again to the same board.
 // Needs no display: only QImage, no application object.
 
+#include "board/hraunit.h"
 #include "fuzzing.h"
-#include "hraunit.h"
 #include "platform/core/convert.h"
 #include "platform/core/errors.h"
 #include "platform/core/textfile.h"

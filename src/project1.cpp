@@ -2,7 +2,7 @@
 #include "platform/core/startuptuning.h"
 #include "platform/core/translation.h"
 #include "platform/widgets/dialogs.h"
-#include "unit1.h"
+#include "window/unit1.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hraunit.h"
+#include "board/hraunit.h"
 #include "platform/core/canvas.h"
 #include "test_clock.h"
 

@@ -3,7 +3,7 @@
 #include "dialog_script.h"
 #include "fixtures.h"
 #include "platform/widgets/focusstyle.h"
-#include "unit1.h"
+#include "window/unit1.h"
 
 #include <QPalette>
 #include <QRadioButton>

@@ -1,5 +1,5 @@
+#include "board/hraunit.h"
 #include "fixtures.h"
-#include "hraunit.h"
 #include "platform/core/errors.h"
 #include "platform/core/fileaccess.h"
 

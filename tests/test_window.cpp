@@ -3,7 +3,7 @@
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/turngate.h"
 #include "test_clock.h"
-#include "unit1.h"
+#include "window/unit1.h"
 
 #include <QAccessible>
 #include <QApplication>

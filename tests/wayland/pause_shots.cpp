@@ -12,7 +12,7 @@
 // Exit status 0 when every pause was seen as the game drew it and the click
 // came after the turn.
 #include "platform/widgets/dialogs.h"
-#include "unit1.h"
+#include "window/unit1.h"
 
 #include <QApplication>
 #include <QDir>

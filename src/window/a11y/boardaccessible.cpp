@@ -1,6 +1,6 @@
-#include "a11y/boardaccessible.h"
+#include "window/a11y/boardaccessible.h"
 
-#include "boardview.h"
+#include "window/boardview.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

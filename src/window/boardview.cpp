@@ -1,4 +1,4 @@
-#include "boardview.h"
+#include "window/boardview.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,4 +1,4 @@
-#include "savedgame.h"
+#include "board/savedgame.h"
 
 #include "platform/core/convert.h"
 #include "platform/core/picture.h"

@@ -1,4 +1,4 @@
-#include "a11y/levelaccessible.h"
+#include "window/a11y/levelaccessible.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

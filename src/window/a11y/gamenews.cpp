@@ -1,6 +1,6 @@
-#include "a11y/gamenews.h"
+#include "window/a11y/gamenews.h"
 
-#include "boardview.h"
+#include "window/boardview.h"
 
 #include <QTimer>
 

@@ -1,9 +1,9 @@
-#include "unit1_layout.h"
+#include "window/unit1_layout.h"
 
-#include "boardview.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/label.h"
 #include "platform/widgets/panel.h"
+#include "window/boardview.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>

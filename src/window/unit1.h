@@ -1,7 +1,6 @@
 #pragma once
 
-#include "boardview.h"
-#include "hraunit.h"
+#include "board/hraunit.h"
 #include "platform/core/decodeahead.h"
 #include "platform/core/timer.h"
 #include "platform/widgets/dialogs.h"
@@ -10,6 +9,7 @@
 #include "platform/widgets/label.h"
 #include "platform/widgets/panel.h"
 #include "platform/widgets/turngate.h"
+#include "window/boardview.h"
 
 class GameNews;
 namespace platform {

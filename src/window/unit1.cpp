@@ -1,8 +1,8 @@
-#include "unit1.h"
+#include "window/unit1.h"
 
-#include "a11y/boardaccessible.h"
-#include "a11y/gamenews.h"
-#include "a11y/levelaccessible.h"
+#include "window/a11y/boardaccessible.h"
+#include "window/a11y/gamenews.h"
+#include "window/a11y/levelaccessible.h"
 
 #include "platform/core/convert.h"
 #include "platform/core/decodeahead.h"
@@ -11,7 +11,7 @@
 #include "platform/widgets/focusstyle.h"
 #include "platform/widgets/icon.h"
 #include "platform/widgets/sliderkeys.h"
-#include "unit1_layout.h"
+#include "window/unit1_layout.h"
 
 #include <QAccessible>
 #include <QCloseEvent>

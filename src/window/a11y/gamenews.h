@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hraunit.h"
+#include "board/hraunit.h"
 
 #include <QObject>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "board/savedgame.h"
 #include "platform/core/canvas.h"
 #include "platform/core/picture.h"
-#include "savedgame.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "hraunit.h"
+#include "board/hraunit.h"
 
 #include "platform/core/errors.h"
 #include "platform/core/random.h"
