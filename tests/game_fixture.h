@@ -5,12 +5,42 @@
 #include "platform/widgets/focusstyle.h"
 #include "window/unit1.h"
 
+#include <QImage>
+#include <QList>
 #include <QPalette>
 #include <QRadioButton>
 #include <QSet>
+#include <QString>
 #include <QStyleOptionButton>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
+
+// What the window shows where a user looks: the score under each "Skóre
+// Hráča" caption, whom "Na ťahu je" names, and which cells of the board
+// picture, as far as the control shows it, show a card's face.
+struct Screen {
+    const TForm1 &form;
+    // Player 1's or 2's score; -1 when the label shows anything but a number.
+    int Score(int player) const {
+        const QString text = (player == 1 ? form.Label5 : form.Label6)->text();
+        bool ok = false;
+        const int score = text.toInt(&ok);
+        return ok && QString::number(score) == text ? score : -1;
+    }
+    QString ToMove() const { return form.Label8->text(); }
+    // In row-major order, as BoardProbe lists them.
+    QList<Cell> FacesShown() const {
+        const QImage &picture = form.Image4->Picture();
+        const int columns = std::min(form.Image4->width(), picture.width()) / TPlocha::Bunka;
+        QList<Cell> cells;
+        for (int row = 0; row < TPlocha::Vyska; ++row)
+            for (int col = 0; col < columns; ++col)
+                if (Shows(picture, {row, col}) >= Face(0)) // a face, not the back or a blank
+                    cells << Cell{row, col};
+        return cells;
+    }
+};
 
 // A working directory with every card sheet and the back, a script in place
 // of the dialogs, and the window started in it.
@@ -32,6 +62,7 @@ struct Game {
     }
     // What the board picture shows in a cell.
     Seen Shows(Cell cell) const { return ::Shows(form->Image4->Picture(), cell); }
+    Screen OnScreen() const { return Screen{*form}; }
     // The cards of the current board.
     BoardProbe Board() const { return BoardProbe(*form->Plocha); }
     void Choose(int players, int level, int set, int columns) {

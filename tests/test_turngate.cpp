@@ -142,6 +142,7 @@ struct Scene {
         };
     }
     TForm1 &form() { return *game.form; }
+    Screen screen() const { return game.OnScreen(); }
     // Picks x, its partner and z among the cards face down after `untouched`.
     void Plan(const QList<Cell> &untouched) {
         for (const Cell &c : untouched) {
@@ -187,13 +188,13 @@ private slots:
     // game's runs in a pause or under a modal box; a close made meanwhile
     // waits for the turn, one made under a box is refused.
     static const std::vector<GateCase> &gateCases() {
-        const auto faceUp = [](Scene &s) { return s.game.Board().FaceUp(); };
+        const auto facesShown = [](Scene &s) { return s.screen().FacesShown(); };
         // A new game started, by a button that is up again.
         const auto newGame = [](Scene &s) {
             QCOMPARE(s.newGames.size(), 1);
             QCOMPARE(s.form().Label5->text(), QString("0"));
             QCOMPARE(s.game.Board().NotFound().size(), 20);
-            QVERIFY(s.game.Board().FaceUp().isEmpty());
+            QVERIFY(s.screen().FacesShown().isEmpty());
             QVERIFY(!s.form().Button1->isDown());
             QCOMPARE(QGuiApplication::mouseButtons(), Qt::NoButton);
         };
@@ -223,7 +224,7 @@ private slots:
         const auto closedAfterTurn = [](Scene &s) {
             QTRY_VERIFY(!s.form().isVisible());
             QVERIFY(s.game.recorder.pauses.size() >= 2);
-            QVERIFY(s.form().KtoHra);
+            QCOMPARE(s.screen().ToMove(), QString("Hráč 1"));
         };
         // A setting clicked or tapped in the player's pause changes after it:
         // held there, even when Qt takes it from its queue inside the pause.
@@ -246,18 +247,18 @@ private slots:
         };
         static const std::vector<GateCase> cases = {
             {"two players, player's pause: a pair, then a third card", 2, 1, pairThenThird,
-             [faceUp](Scene &s) {
-                 QCOMPARE(s.form().Skore2, 1); // player 2 moved after the miss
-                 QCOMPARE(faceUp(s), QList<Cell>{s.z});
+             [facesShown](Scene &s) {
+                 QCOMPARE(s.screen().Score(2), 1); // player 2 moved after the miss
+                 QCOMPARE(facesShown(s), QList<Cell>{s.z});
                  QVERIFY(s.form().Timer1->Enabled());
                  QCOMPARE(s.game.recorder.pauses.size(), 2);
              }},
             {"computer, player's pause: a pair, then a third card", 1, 1, pairThenThird,
-             [faceUp](Scene &s) {
+             [facesShown](Scene &s) {
                  // After the computer's turn, in the order made: the pair, with its
                  // pause, then the third card, face up with the turn's timer running.
-                 QCOMPARE(s.form().Skore1, 1);
-                 QCOMPARE(faceUp(s), QList<Cell>{s.z});
+                 QCOMPARE(s.screen().Score(1), 1);
+                 QCOMPARE(facesShown(s), QList<Cell>{s.z});
                  QVERIFY(s.form().Timer1->Enabled());
              }},
             {"computer, player's pause: a pair, then \"Nová hra\"", 1, 1,
@@ -266,17 +267,16 @@ private slots:
                  s.input.Click(s.partner);
                  s.input.Click(s.form().Button1);
              },
-             [faceUp](Scene &s) {
+             [facesShown](Scene &s) {
                  // The pair's pause came last, after the computer's: a found
                  // pair leaves no card face up in it.
                  const QList<Pause> &seen = s.game.recorder.seen;
                  QVERIFY(seen.size() >= 3);
                  QCOMPARE(seen[seen.size() - 2].faceUp.size(), 2);
                  QVERIFY(seen.last().faceUp.isEmpty());
-                 QCOMPARE(s.form().Skore1, 0); // a new game
-                 QCOMPARE(s.form().Label5->text(), QString("0"));
+                 QCOMPARE(s.screen().Score(1), 0); // a new game
                  QCOMPARE(s.game.Board().NotFound().size(), 20);
-                 QVERIFY(faceUp(s).isEmpty());
+                 QVERIFY(facesShown(s).isEmpty());
              }},
             {"computer, player's pause: a pair, then Space on the board", 1, 1,
              [](Scene &s) {
@@ -285,9 +285,9 @@ private slots:
                  s.input.Click(s.partner);
                  s.input.Key(Qt::Key_Space);
              },
-             [faceUp](Scene &s) {
-                 QCOMPARE(s.form().Skore1, 1);
-                 QCOMPARE(faceUp(s), QList<Cell>{s.z});
+             [facesShown](Scene &s) {
+                 QCOMPARE(s.screen().Score(1), 1);
+                 QCOMPARE(facesShown(s), QList<Cell>{s.z});
              }},
             {"two players, player's pause: Right, then Space", 2, 1,
              [](Scene &s) {
@@ -295,8 +295,8 @@ private slots:
                  s.input.Key(Qt::Key_Right);
                  s.input.Key(Qt::Key_Space);
              },
-             [faceUp](Scene &s) {
-                 QCOMPARE(faceUp(s), (QList<Cell>{Cell{0, 1}}));
+             [facesShown](Scene &s) {
+                 QCOMPARE(facesShown(s), (QList<Cell>{Cell{0, 1}}));
              }},
             {"computer's pause: a card clicked, turned for the player after the turn; a "
              "dialog's keys meanwhile",
@@ -305,9 +305,9 @@ private slots:
                  s.input.Click(s.z);
                  s.other.Type(s.input, QStringLiteral("ab"));
              },
-             [faceUp](Scene &s) {
-                 QVERIFY(s.form().KtoHra);
-                 QCOMPARE(faceUp(s), QList<Cell>{s.z});
+             [facesShown](Scene &s) {
+                 QCOMPARE(s.screen().ToMove(), QString("Hráč 1"));
+                 QCOMPARE(facesShown(s), QList<Cell>{s.z});
                  QVERIFY(s.form().Timer1->Enabled());
                  QCOMPARE(s.other.line->text(), QString("ab!"));
              }},
@@ -355,8 +355,8 @@ private slots:
              }},
             {"player's pause: a screen reader's action held like a press", 2, 1,
              [](Scene &s) { s.form().Image4->Choose(s.z.row, s.z.col); },
-             [faceUp](Scene &s) {
-                 QCOMPARE(faceUp(s), QList<Cell>{s.z});
+             [facesShown](Scene &s) {
+                 QCOMPARE(facesShown(s), QList<Cell>{s.z});
                  QVERIFY(s.form().Timer1->Enabled());
              }},
             {"player's pause: a button's click that comes by a timer held like a press", 2, 1,
@@ -377,9 +377,9 @@ private slots:
                          s.form().Image4->Choose(s.z.row, s.z.col);
                  };
              },
-             [faceUp](Scene &s) {
-                 QTRY_COMPARE(faceUp(s), QList<Cell>{s.z});
-                 QCOMPARE(s.form().Skore2, 1);
+             [facesShown](Scene &s) {
+                 QTRY_COMPARE(facesShown(s), QList<Cell>{s.z});
+                 QCOMPARE(s.screen().Score(2), 1);
                  QVERIFY(s.form().Timer1->Enabled());
              }},
             {"two players, player's pause: taps, a pair, then a third card", 2, 1,
@@ -388,14 +388,14 @@ private slots:
                  s.input.Tap(s.partner);
                  s.input.Tap(s.z);
              },
-             [faceUp](Scene &s) {
-                 QCOMPARE(s.form().Skore2, 1);
-                 QCOMPARE(faceUp(s), QList<Cell>{s.z});
+             [facesShown](Scene &s) {
+                 QCOMPARE(s.screen().Score(2), 1);
+                 QCOMPARE(facesShown(s), QList<Cell>{s.z});
                  QVERIFY(s.form().Timer1->Enabled());
              }},
             {"no turn: a tap turns a card", 2, 0, [](Scene &s) { s.input.Tap(s.z); },
-             [faceUp](Scene &s) {
-                 QCOMPARE(faceUp(s), QList<Cell>{s.z});
+             [facesShown](Scene &s) {
+                 QCOMPARE(facesShown(s), QList<Cell>{s.z});
                  QVERIFY(s.form().Timer1->Enabled());
              }},
             {"two players, a click right after the pause: after the held input", 2, 1,
@@ -406,9 +406,9 @@ private slots:
                      s.form().turnGate, &platform::TTurnGate::pauseEnded, &s.form(),
                      [&s] { s.input.Click(s.z); }, Qt::SingleShotConnection);
              },
-             [faceUp](Scene &s) {
-                 QTRY_COMPARE(faceUp(s), QList<Cell>{s.z});
-                 QCOMPARE(s.form().Skore2, 1);
+             [facesShown](Scene &s) {
+                 QTRY_COMPARE(facesShown(s), QList<Cell>{s.z});
+                 QCOMPARE(s.screen().Score(2), 1);
              }},
             {"two players, a reader's press right after the pause: after the held input, "
              "and its box takes its typing",
@@ -426,9 +426,9 @@ private slots:
                      s.form().turnGate, &platform::TTurnGate::pauseEnded, &s.form(),
                      [&s] { s.form().Button2->click(); }, Qt::SingleShotConnection);
              },
-             [faceUp](Scene &s) {
+             [facesShown](Scene &s) {
                  QTRY_COMPARE(s.game.script.boxLines, QStringList{"cd"});
-                 QCOMPARE(faceUp(s), QList<Cell>{s.z});
+                 QCOMPARE(facesShown(s), QList<Cell>{s.z});
                  QTRY_VERIFY(QFile::exists("cd.txt"));
              },
              false},
@@ -471,11 +471,11 @@ private slots:
                  s.input.Type(&s.form(), QStringLiteral("h"));
                  s.input.KeyTo(&s.form(), Qt::Key_Return, QStringLiteral("\r"));
              },
-             [faceUp](Scene &s) {
+             [facesShown](Scene &s) {
                  QTRY_COMPARE(s.game.script.boxLines, QStringList{""});
                  QCoreApplication::processEvents(); // what the queue still held
                  QCOMPARE(s.game.script.fileDialogs, QStringList{"save"});
-                 QVERIFY(faceUp(s).isEmpty());
+                 QVERIFY(facesShown(s).isEmpty());
              },
              false},
             {"two players, player's pause: \"Nahrať hru\", then a card: refused under its box", 2,
@@ -490,11 +490,11 @@ private slots:
                  s.input.Click(s.form().Button3);
                  s.input.Click(s.z);
              },
-             [faceUp](Scene &s) {
+             [facesShown](Scene &s) {
                  QTRY_COMPARE(s.game.script.boxLines, QStringList{"hra.txt"});
                  QCoreApplication::processEvents(); // what the queue still held
                  QCOMPARE(s.game.script.fileDialogs, (QStringList{"save", "open"}));
-                 QVERIFY(faceUp(s).isEmpty());
+                 QVERIFY(facesShown(s).isEmpty());
                  QVERIFY(!s.form().Timer1->Enabled());
                  QCOMPARE(s.game.Board().NotFound().size(), 20); // the game saved before
              },
@@ -526,13 +526,13 @@ private slots:
                  box.show();
                  QVERIFY(QTest::qWaitForWindowExposed(&box));
                  s.form().Image4->Choose(s.z.row, s.z.col);
-                 QVERIFY(s.game.Board().FaceUp().isEmpty());
+                 QVERIFY(s.screen().FacesShown().isEmpty());
                  QVERIFY(!s.form().Timer1->Enabled());
                  box.close();
                  s.form().Image4->Choose(s.z.row, s.z.col);
              },
-             [faceUp](Scene &s) {
-                 QCOMPARE(faceUp(s), QList<Cell>{s.z});
+             [facesShown](Scene &s) {
+                 QCOMPARE(facesShown(s), QList<Cell>{s.z});
                  QVERIFY(s.form().Timer1->Enabled());
              }},
             {"computer, player's pause: a close waits for the computer's turn", 1, 1,
@@ -544,8 +544,8 @@ private slots:
              },
              [](Scene &s) {
                  QVERIFY(s.game.recorder.pauses.size() >= 2);
-                 QVERIFY(s.form().KtoHra);
-                 QVERIFY(s.game.Board().FaceUp().isEmpty());
+                 QCOMPARE(s.screen().ToMove(), QString("Hráč 1"));
+                 QVERIFY(s.screen().FacesShown().isEmpty());
                  QTRY_VERIFY(!s.form().isVisible());
              },
              false},
@@ -628,9 +628,9 @@ private slots:
                  s.input.Click(s.form().Button1);
                  s.form().Image4->Choose(s.z.row, s.z.col);
              },
-             [faceUp](Scene &s) {
+             [facesShown](Scene &s) {
                  QCOMPARE(s.game.Board().NotFound().size(), 20);
-                 QCOMPARE(faceUp(s), QList<Cell>{s.z}); // on the new board
+                 QCOMPARE(facesShown(s), QList<Cell>{s.z}); // on the new board
                  QVERIFY(s.form().Timer1->Enabled());
              }},
             {"two players: a reader's press queued behind the click that begins a pause runs "
@@ -641,10 +641,10 @@ private slots:
                  s.input.Click(s.b);
                  s.form().Image4->Choose(s.z.row, s.z.col);
              },
-             [faceUp](Scene &s) {
+             [facesShown](Scene &s) {
                  QCOMPARE(s.game.recorder.pauses.size(), 1);
-                 QVERIFY(!s.form().KtoHra); // player 2 turned it
-                 QCOMPARE(faceUp(s), QList<Cell>{s.z});
+                 QCOMPARE(s.screen().ToMove(), QString("Hráč 2")); // player 2 turned it
+                 QCOMPARE(facesShown(s), QList<Cell>{s.z});
                  QVERIFY(s.form().Timer1->Enabled());
              }},
         };
