@@ -58,16 +58,8 @@ public:
 
     uint32_t TickCount() override { return clock->TickCount(); }
     void StartTimer(QObject &timer, int milliseconds, std::function<void()> due) override {
-        if (const auto at = find(timer); at != running_.end()) {
-            at->milliseconds = milliseconds;
-            at->due = due;
-        } else {
-            const auto watch = QObject::connect(&timer, &QObject::destroyed, [this, &timer] {
-                clock->StopTimer(timer);
-                forget(timer);
-            });
-            running_.push_back({&timer, milliseconds, due, watch});
-        }
+        forget(timer);
+        running_.push_back({&timer, milliseconds, due});
         clock->StartTimer(timer, milliseconds, std::move(due));
     }
     void StopTimer(QObject &timer) override {
@@ -93,20 +85,12 @@ private:
         QObject *timer;
         int milliseconds;
         std::function<void()> due;
-        QMetaObject::Connection watch; // forgets the timer when it is destroyed
     };
     std::vector<Running> running_;
     TClock own;
 
-    std::vector<Running>::iterator find(QObject &timer) {
-        return std::find_if(running_.begin(), running_.end(),
-                            [&timer](const Running &r) { return r.timer == &timer; });
-    }
     void forget(QObject &timer) {
-        if (const auto at = find(timer); at != running_.end()) {
-            QObject::disconnect(at->watch);
-            running_.erase(at);
-        }
+        std::erase_if(running_, [&timer](const Running &r) { return r.timer == &timer; });
     }
 };
 

@@ -21,7 +21,7 @@ public:
 
     // Starts `timer`'s intervals, or a fresh one when they run: `due` is
     // called from the event loop one interval from now and every interval
-    // after, until StopTimer or until `timer` is destroyed.
+    // after, until StopTimer, which a timer asks before it is destroyed.
     virtual void StartTimer(QObject &timer, int milliseconds, std::function<void()> due);
     virtual void StopTimer(QObject &timer);
 

@@ -10,6 +10,10 @@ TTimer::TTimer(int milliseconds, QObject *parent) : QObject(parent), interval_(m
     SetEnabled(true);
 }
 
+TTimer::~TTimer() {
+    SetEnabled(false);
+}
+
 void TTimer::SetEnabled(bool enabled) {
     if (enabled == enabled_)
         return;

@@ -14,6 +14,7 @@ class TTimer : public QObject {
 
 public:
     TTimer(int milliseconds, QObject *parent);
+    ~TTimer() override;
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
